@@ -1,0 +1,24 @@
+# Options shared by every target of the project.
+add_library(hex_options INTERFACE)
+target_compile_options(hex_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+  # Battles must replay bit for bit on every device: no fused multiply-adds.
+  -ffp-contract=off
+  -fno-fast-math)
+if(HEXPANSE_SANITIZE)
+  target_compile_options(hex_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(hex_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Collects the sources of one library folder; new files are picked up at the next build.
+function(hex_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
