@@ -48,6 +48,8 @@ public:
     std::string ReadString();
     Bytes ReadBytes(std::size_t count);
 
+    // Marks the data as malformed (a reader of a larger form found a bad value).
+    void Fail() { _ok = false; }
     bool Ok() const { return _ok; }
     bool AtEnd() const { return _pos >= _size; }
     std::size_t Position() const { return _pos; }
