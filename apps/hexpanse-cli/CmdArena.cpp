@@ -1,75 +1,17 @@
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "BattleSetup.h"
 #include "Cli.h"
-#include "battle/BattleCore.h"
 #include "battle/Factory.h"
 #include "battle/NotificationCenter.h"
 #include "battle/automators/Arena.h"
 #include "battle/base/Rounding.h"
-#include "content/TableData.h"
-#include "content/TableDataManager.h"
 
 namespace hex::cli {
 namespace {
-
-struct Setup {
-    MapInfo info;
-    std::vector<Player> players;
-};
-
-Setup ReadSetup(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw UsageError("--setup: cannot read " + path);
-    nlohmann::json j;
-    try {
-        in >> j;
-        Setup s;
-        const nlohmann::json& m = j.at("map");
-        MapInfo& info = s.info;
-        info.Name = m.value("Name", info.Name);
-        info.MapCol = m.value("MapCol", info.MapCol);
-        info.MapRow = m.value("MapRow", info.MapRow);
-        info.MapSeed = m.value("MapSeed", info.MapSeed);
-        info.Cylinder = m.value("Cylinder", info.Cylinder);
-        info.RandomSeat = m.value("RandomSeat", info.RandomSeat);
-        info.BattleSeed = m.value("BattleSeed", info.BattleSeed);
-        info.GameGrade = m.value("GameGrade", info.GameGrade);
-        info.Balance = m.value("Balance", info.Balance);
-        info.Creator = m.value("Creator", info.Creator);
-        info.Director = m.value("Director", info.Director);
-        info.MaxPlayers = m.value("MaxPlayers", info.MaxPlayers);
-        info.RoundTime = m.value("RoundTime", info.RoundTime);
-        info.MapData = m.value("MapData", info.MapData);
-        for (const nlohmann::json& p : j.at("players")) {
-            Player player;
-            player.Seat = p.at("Seat").get<std::uint8_t>();
-            player.Ally = p.value("Ally", 1u << ((player.Seat - 1) & 31));
-            player.Name = p.value("Name", player.Name);
-            player.Automator = p.value("Automator", player.Automator);
-            player.Style = p.value("Style", player.Style);
-            s.players.push_back(player);
-        }
-        return s;
-    } catch (const nlohmann::json::exception& e) {
-        throw UsageError("--setup: " + path + ": " + e.what());
-    }
-}
-
-// Without a content table file the grades fall back to plain rows.
-void EnsureGradeRows() {
-    for (int grade = 1; grade <= 4; ++grade) {
-        if (TableDataManager::Get<GameGradeTableData>(TableDataSheet::GameGrade, grade) != nullptr) continue;
-        GameGradeTableData::Fields f;
-        f.entry = grade;
-        f.scoreBonus = 100;
-        f.name = "grade " + std::to_string(grade);
-        TableDataManager::AddRow(TableDataSheet::GameGrade, std::make_shared<GameGradeTableData>(GameGradeTableData::Make(f)));
-    }
-}
 
 std::vector<int> ParseStrengths(const std::string& text) {
     std::vector<int> out;
@@ -96,8 +38,9 @@ int RunArena(Args& args) {
     if (battles < 1) throw UsageError("--battles must be at least 1");
     if (maxRounds < 1) throw UsageError("--max-rounds must be at least 1");
 
-    Setup setup = ReadSetup(*setupPath);
-    EnsureGradeRows();
+    const BattleSetup setup = ReadSetup(*setupPath);
+    BattleSession session;
+    InitBattle(setup);  // checks the setup once and brings the built-in grade rows
     NotificationCenter::Instance().SetEnabled(false);  // nothing listens
 
     struct Tally {
@@ -115,7 +58,7 @@ int RunArena(Args& args) {
         std::vector<Player> players = setup.players;
         for (std::size_t i = 0; i < players.size(); ++i)
             players[i].Automator = strengths[static_cast<std::size_t>((static_cast<int>(i) + b - 1) % k)];
-        MapInfo info = setup.info;
+        MapInfo info = setup.map;
         info.BattleSeed = b;
         std::string error;
         const auto outcome = Arena::PlayOut(info, players, maxRounds, &error);
@@ -140,7 +83,7 @@ int RunArena(Args& args) {
     }
 
     nlohmann::json out;
-    out["setup"] = setup.info.Name;
+    out["setup"] = setup.map.Name;
     out["battles"] = battles;
     out["maxRounds"] = maxRounds;
     out["draws"] = draws;
