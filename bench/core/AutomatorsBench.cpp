@@ -57,12 +57,17 @@ MapInfo ArenaMap() {
     return info;
 }
 
+// Nothing listens to the bus here; other benchmarks of this program get it back afterwards.
+struct QuietBus {
+    QuietBus() { NotificationCenter::Instance().SetEnabled(false); }
+    ~QuietBus() { NotificationCenter::Instance().SetEnabled(true); }
+};
+
 void SetUpBattle() {
     GameGradeTableData::Fields f;
     f.entry = 1;
     f.name = "bench";
     TableDataManager::AddRow(TableDataSheet::GameGrade, std::make_shared<GameGradeTableData>(GameGradeTableData::Make(f)));
-    NotificationCenter::Instance().SetEnabled(false);  // no views: nothing listens
     std::vector<Player> players;
     for (int s = 1; s <= SEATS; ++s) {
         Player p;
@@ -80,6 +85,7 @@ void SetUpBattle() {
 // One computer-player action per iteration, over a whole battle from its start; a finished
 // battle is set up again outside the timing.
 void BM_AiTickStrength3(benchmark::State& state) {
+    const QuietBus quiet;
     SetUpBattle();
     BattleCore& core = BattleCore::Instance();
     for (auto _ : state) {
@@ -94,6 +100,7 @@ void BM_AiTickStrength3(benchmark::State& state) {
 BENCHMARK(BM_AiTickStrength3);
 
 void BM_ElectricCalculate(benchmark::State& state) {
+    const QuietBus quiet;
     SetUpBattle();
     BattleCore& core = BattleCore::Instance();
     // A battle a few rounds in, so the supply network has grown.
@@ -121,6 +128,7 @@ Crossing SetUpCrossing() {
 }
 
 void BM_Pathfinding(benchmark::State& state) {
+    const QuietBus quiet;
     const Crossing c = SetUpCrossing();
     BattleCore& core = BattleCore::Instance();
     std::size_t steps = 0;
@@ -161,6 +169,7 @@ private:
 };
 
 void BM_BoostAstar(benchmark::State& state) {
+    const QuietBus quiet;
     const Crossing c = SetUpCrossing();
     Map& map = BattleCore::Instance().TheMap();
     // Vertices are tile indices; an edge into every accessible neighbour that is not the

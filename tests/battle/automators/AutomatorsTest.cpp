@@ -7,6 +7,7 @@
 #include <set>
 
 #include "battle/Factory.h"
+#include "battle/automators/AutomatorHelper.h"
 #include "battle/automators/BattleFixture.h"
 
 namespace hex {
@@ -225,6 +226,7 @@ TEST_F(AutomatorTest, StrengthFiveFeedsTheFrontNearestTheMiddle) {
 
 TEST_F(AutomatorTest, IdleStrengthEndsBothStepsAtOnce) {
     Begin({"s1:3 p p s2:3"}, 255);
+    EXPECT_EQ(AutomatorHelper::CalSeaThreshold(Core()), 6);
     EXPECT_FALSE(Factory::CreateAutomator(255)->Expand());
     EXPECT_FALSE(Factory::CreateAutomator(42)->Growup());
     Core().AI_Tick();
@@ -233,6 +235,11 @@ TEST_F(AutomatorTest, IdleStrengthEndsBothStepsAtOnce) {
     Core().AI_Tick();
     EXPECT_EQ(Core().Step(), BattleStep::Expand);
     EXPECT_EQ(Core().Operator()->Seat, 2);
+    // Idle seats never end the battle; the sea threshold rises every third round.
+    for (const auto& [round, threshold] : std::vector<std::pair<int, int>>{{2, 6}, {3, 7}, {5, 7}, {30, 16}}) {
+        while (Core().Round() < round) Core().AI_Tick();
+        EXPECT_EQ(AutomatorHelper::CalSeaThreshold(Core()), threshold) << "round " << round;
+    }
     EXPECT_TRUE(log.expands.empty());
     EXPECT_TRUE(log.growths.empty());
 }
