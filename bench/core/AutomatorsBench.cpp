@@ -1,6 +1,6 @@
 // Computer players and path search on a 41 x 41 map with 12 seats, each against a baseline
 // measured in the same run:
-//   BM_AiTickStrength3 vs BM_ElectricCalculate (one supply pass over the same battle);
+//   BM_AiTickStrength3 vs BM_ElectricOnArenaMap (one supply pass over the same battle);
 //   BM_Pathfinding vs BM_BoostAstar (Boost Graph Library A* over the same hex graph, costs
 //   and heuristic). Run with --benchmark_repetitions=9 for medians.
 #include <benchmark/benchmark.h>
@@ -99,7 +99,7 @@ void BM_AiTickStrength3(benchmark::State& state) {
 }
 BENCHMARK(BM_AiTickStrength3);
 
-void BM_ElectricCalculate(benchmark::State& state) {
+void BM_ElectricOnArenaMap(benchmark::State& state) {
     const QuietBus quiet;
     SetUpBattle();
     BattleCore& core = BattleCore::Instance();
@@ -107,7 +107,7 @@ void BM_ElectricCalculate(benchmark::State& state) {
     while (core.Round() < 6 && core.Step() != BattleStep::Finish) core.AI_Tick();
     for (auto _ : state) Electric::Instance().Calculate(core);
 }
-BENCHMARK(BM_ElectricCalculate);
+BENCHMARK(BM_ElectricOnArenaMap);
 
 // The search from the top-left corner to a hostile stronghold in the bottom-right corner.
 struct Crossing {
