@@ -73,7 +73,13 @@ private:
     };
 
     void BuildNeighbours();
+    // Starts a walk: every tile already in `tiles` counts as found.
+    void BeginWalk(const std::vector<Tile*>& tiles);
     void Walk(int center, int range, std::vector<Tile*>& tiles);
+    void Found(int index, std::vector<Tile*>& tiles);
+    std::vector<Tile*> WalkFrom(int center, int range, bool withCentre);
+    void BuildInteriorPatterns();
+    bool IsInterior(int index) const;
 
     int _totalCol = 0;
     int _totalRow = 0;
@@ -81,6 +87,13 @@ private:
     std::vector<std::vector<CubeCoord>> _hexs;
     std::vector<Tile> _tiles;
     std::vector<Neighbours> _neighbours;
+    // "Already in the output list" marks: a tile is found in the current walk when its mark
+    // equals the walk's stamp, which keeps the membership test O(1) without changing the order.
+    std::vector<std::uint32_t> _marks;
+    std::uint32_t _stamp = 0;
+    // Away from the edges the walk's result is the same pattern of index offsets for every
+    // tile of an even (or odd) row: [parity][range - 1], the centre's own offset 0 first.
+    std::array<std::array<std::vector<int>, 2>, 2> _interior;
 };
 
 }  // namespace hex
