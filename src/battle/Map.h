@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     int GetHexDistance(const Tile* a, const Tile* b) const;
     std::vector<Tile*> HexLinedraw(const Tile* a, const Tile* b);
     int GetTileDock(const Tile* tile) const;
+
+    // Indices of a tile's immediate neighbours in the fixed order, without building a list
+    // (the supply spread runs after every expansion).
+    std::span<const std::int32_t> AdjacentIndices(int index) const {
+        const Neighbours& n = _neighbours[static_cast<std::size_t>(index)];
+        return {n.index.data(), static_cast<std::size_t>(n.count)};
+    }
 
     // Every tile in index order.
     std::vector<Tile>& Tiles() { return _tiles; }
