@@ -186,19 +186,7 @@ bool BattleCore::InitNew(BattleMode mode, const MapInfo& info, const std::vector
     return true;
 }
 
-bool BattleCore::InitContinue(const Record&, std::string* error) {
-    const std::string message = "continuing and replaying records is not built yet";
-    Log::Error("BattleCore.InitContinue: " + message);
-    if (error != nullptr) *error = message;
-    return false;
-}
-
-bool BattleCore::InitReplay(const Record&, std::string* error) {
-    const std::string message = "continuing and replaying records is not built yet";
-    Log::Error("BattleCore.InitReplay: " + message);
-    if (error != nullptr) *error = message;
-    return false;
-}
+// InitContinue and InitReplay: BattleContinue.cpp, beside the records they start from.
 
 void BattleCore::InitModules() {
     _automatorDict.clear();

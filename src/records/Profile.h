@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Subtotal {
     int TotalTurns = 0;
     int TotalScore = 0;
     int TotalCoins = 0;
+
+    bool operator==(const Subtotal&) const = default;
 };
 
 // Progress of one achievement.
@@ -22,6 +25,10 @@ struct Achieve {
     int Entry = 0;
     int Progress = 0;
     bool Received = false;  // its coin reward was collected
+
+    Achieve() = default;
+    explicit Achieve(int entry) : Entry(entry) {}
+    bool operator==(const Achieve&) const = default;
 };
 
 // The player's lasting state.
@@ -35,7 +42,7 @@ struct Profile {
     IntMap<int> TileStyles{{1001, 1}, {1002, 1}, {1003, 1}};  // style -> 1 when owned
     IntMap<int> GateStars;                                    // gate -> stars 0..3
     IntMap<bool> Maps{{1001, true}};                          // ladder map -> owned
-    IntMap<int> EditorSlots{{0, 0}, {1, 0}};                  // slot -> 0 empty, 1 holds a map
+    IntMap<int> EditorSlots{{0, 0}, {1, 0}};                  // slot -> 0 empty, 1 holds a map; missing = locked
     std::vector<std::string> RecordKeys;                      // recent games, oldest first
     IntMap<Subtotal> Subtotals;
     int FastestScore = 0;
@@ -43,9 +50,27 @@ struct Profile {
     IntMap<Achieve> Achievements;
     int AdsCount = 0;
 
+    bool operator==(const Profile&) const = default;
+
+    // Repairs the values a stored profile may hold out of range.
+    void Check();
+
+    void SetTileStyle(int key, int value) { TileStyles[key] = value; }
+    int GetTileStyle(int key) const;
+    void AddEditorSlot(int slot);
     // The map's statistics, created when missing; the map becomes owned when it has no entry.
     Subtotal& GetSubtotal(int map);
+    // 0 when the map has no statistics (nothing is created).
+    int HighestScore(int map) const;
+    // The sum of the best scores of the owned maps.
+    int GetOverallScore();
     int GetGateStars(int entry) const;
+
+    // The stored form: JSON without indentation, fields and map entries in order.
+    std::string ToJson() const;
+    // Overlays the stored values on a new profile, then Check(). None, with the reason in
+    // `error`, when the text is not a profile.
+    static std::optional<Profile> FromJson(const std::string& text, std::string* error = nullptr);
 };
 
 }  // namespace hex

@@ -1,15 +1,61 @@
 #include "records/Recorder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
 #include "battle/GameConstant.h"
+#include "battle/base/Base64.h"
+#include "battle/base/Log.h"
+#include "battle/base/Storage.h"
+#include "records/GameData.h"
 
 namespace hex {
+namespace {
+
+bool Store(const std::string& key, const Bytes& bytes) {
+    if (key.empty()) return true;  // Playback is never stored
+    if (Storage::Instance().Set(key, Base64::Encode(bytes))) return true;
+    Log::Error("Recorder: the store refused " + key);
+    return false;
+}
+
+// The stored bytes under a key; none (logged) when the text is not Base64.
+std::optional<Bytes> Fetch(const std::string& key) {
+    const std::optional<std::string> text = Storage::Instance().Get(key);
+    if (!text) return std::nullopt;
+    std::optional<Bytes> bytes = Base64::Decode(*text);
+    if (!bytes) Log::Error("Recorder: " + key + " is not Base64 text");
+    return bytes;
+}
+
+}  // namespace
 
 Recorder& Recorder::Instance() {
     static Recorder instance;
     return instance;
+}
+
+std::string Recorder::GetHeadKey(BattleMode mode) {
+    switch (mode) {
+        case BattleMode::Challenge: return "rh0";
+        case BattleMode::Tournament: return "rh1";
+        case BattleMode::Multiplayer: return "rh2";
+        case BattleMode::Debugging: return "rh3";
+        case BattleMode::Playback: break;
+    }
+    return {};
+}
+
+std::string Recorder::GetBodyKey(BattleMode mode) {
+    switch (mode) {
+        case BattleMode::Challenge: return "rb0";
+        case BattleMode::Tournament: return "rb1";
+        case BattleMode::Multiplayer: return "rb2";
+        case BattleMode::Debugging: return "rb3";
+        case BattleMode::Playback: break;
+    }
+    return {};
 }
 
 void Recorder::Create(BattleMode mode, const MapInfo& info, const std::vector<Player>& players, std::uint8_t mySeat) {
@@ -20,6 +66,9 @@ void Recorder::Create(BattleMode mode, const MapInfo& info, const std::vector<Pl
     _record.Players = players;
     _record.MySeat = mySeat;
     _step = 0;
+    SaveCurrentHead();
+    // The empty body too: a body left by the mode's previous battle must never pair with this head.
+    SaveCurrentBody();
 }
 
 void Recorder::Insert(const Record& record) {
@@ -30,19 +79,84 @@ void Recorder::Insert(const Record& record) {
 void Recorder::AddSection(int score, int power, int tiles) {
     _record.Sections.push_back({score, power, tiles});
     _record.Instrs.emplace_back();
+    SaveCurrentBody();
 }
 
-void Recorder::AddInstr(const Instr& instr) { _record.Instrs.push_back(instr); }
+void Recorder::AddInstr(const Instr& instr) {
+    _record.Instrs.push_back(instr);
+    SaveCurrentBody();
+}
 
 void Recorder::AddResult(int score, int turns) {
     _record.Score = score;
     _record.Turns = turns;
     _record.Ticks = NowTicks();
+    SaveCurrentBody();
 }
 
 Instr Recorder::NextStep() {
     if (_step < 0 || IsEnd()) return Instr{};
     return _record.Instrs[static_cast<std::size_t>(_step++)];
+}
+
+bool Recorder::SaveCurrentHead() const { return Store(GetHeadKey(_record.Mode), SerializeRecordHead(_record)); }
+
+bool Recorder::SaveCurrentBody() const { return Store(GetBodyKey(_record.Mode), SerializeRecordBody(_record)); }
+
+bool Recorder::ArchiveCurrent() {
+    std::vector<std::string>& keys = GameData::Instance().TheProfile.RecordKeys;
+    std::string key;
+    bool reuseOldest = false;
+    if (static_cast<int>(keys.size()) < MAX_ARCHIVED) {
+        key = ArchiveKeyAt(static_cast<int>(keys.size()));
+        // A list that lost entries could name the next key already; never store two games under one key.
+        for (int i = 0; std::find(keys.begin(), keys.end(), key) != keys.end() && i < MAX_ARCHIVED; ++i)
+            key = ArchiveKeyAt(i);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) reuseOldest = true;
+    } else {
+        reuseOldest = true;
+    }
+    if (reuseOldest) key = keys.front();
+    if (!Storage::Instance().Set(key, EncodeRecord(_record))) {
+        Log::Error("Recorder.ArchiveCurrent: the store refused " + key + "; the current record stays");
+        return false;
+    }
+    if (reuseOldest) keys.erase(keys.begin());
+    keys.push_back(key);
+    const std::string head = GetHeadKey(_record.Mode);
+    if (!head.empty()) {
+        Storage::Instance().Delete(head);
+        Storage::Instance().Delete(GetBodyKey(_record.Mode));
+    }
+    return true;
+}
+
+std::optional<Record> Recorder::LoadCurrent(BattleMode mode) {
+    const std::string headKey = GetHeadKey(mode);
+    const std::string bodyKey = GetBodyKey(mode);
+    if (headKey.empty() || !Storage::Instance().Has(headKey) || !Storage::Instance().Has(bodyKey)) return std::nullopt;
+    const std::optional<Bytes> head = Fetch(headKey);
+    const std::optional<Bytes> body = Fetch(bodyKey);
+    if (!head || !body) return std::nullopt;
+    Record record;
+    if (!DeserializeRecordHead(*head, record)) {
+        Log::Error("Recorder.LoadCurrent: " + headKey + " is damaged or ends early");
+        return std::nullopt;
+    }
+    if (!DeserializeRecordBody(*body, record)) {
+        Log::Error("Recorder.LoadCurrent: " + bodyKey + " is damaged or ends early");
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::optional<Record> Recorder::LoadArchived(const std::string& key) {
+    const std::optional<std::string> text = Storage::Instance().Get(key);
+    if (!text) return std::nullopt;
+    std::string error;
+    std::optional<Record> record = DecodeRecord(*text, &error);
+    if (!record) Log::Error("Recorder.LoadArchived: " + key + ": " + error);
+    return record;
 }
 
 void Recorder::Reset() {

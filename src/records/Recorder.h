@@ -1,14 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "battle/base/Bytes.h"
 #include "records/Record.h"
 
 namespace hex {
 
-// Keeps the current battle's record as it is played. One process-wide instance.
+// Keeps the current battle's record as it is played, stores it after every change, and keeps
+// the ring of recent games. One process-wide instance.
 class Recorder {
 public:
+    static constexpr int MAX_ARCHIVED = 20;
+
     static Recorder& Instance();
 
     Record& TheRecord() { return _record; }
@@ -18,7 +24,12 @@ public:
     int InstrsCount() const { return static_cast<int>(_record.Instrs.size()); }
     bool IsEnd() const { return _step >= InstrsCount(); }
 
-    // Starts a new current record of a battle just set up.
+    // Store keys of a mode's current record; empty for Playback, which is never stored.
+    static std::string GetHeadKey(BattleMode mode);
+    static std::string GetBodyKey(BattleMode mode);
+    static std::string ArchiveKeyAt(int index) { return "ar" + std::to_string(index); }
+
+    // Starts a new current record of a battle just set up and stores its head.
     void Create(BattleMode mode, const MapInfo& info, const std::vector<Player>& players, std::uint8_t mySeat);
     // Makes a loaded record current.
     void Insert(const Record& record);
@@ -28,6 +39,26 @@ public:
     void AddResult(int score, int turns);
     // The instruction at Step, advancing Step; an empty instruction past the end.
     Instr NextStep();
+
+    // Each false when the store refused (logged).
+    bool SaveCurrentHead() const;
+    bool SaveCurrentBody() const;
+    // Moves the current record into the recent games (the caller saves the profile, which
+    // holds their keys). False when it could not be stored; then the current keys are kept.
+    bool ArchiveCurrent();
+    static std::optional<Record> LoadCurrent(BattleMode mode);
+    static std::optional<Record> LoadArchived(const std::string& key);
+
+    // The byte forms. The readers return false on any error; what they filled is then unusable.
+    static Bytes SerializeRecordHead(const Record& record);
+    static Bytes SerializeRecordBody(const Record& record);
+    static Bytes SerializeRecord(const Record& record);
+    static bool DeserializeRecordHead(const Bytes& bytes, Record& record);
+    static bool DeserializeRecordBody(const Bytes& bytes, Record& record);
+    static bool DeserializeRecord(const Bytes& bytes, Record& record);
+    // The same forms as stored: Base64 text.
+    static std::string EncodeRecord(const Record& record);
+    static std::optional<Record> DecodeRecord(const std::string& text, std::string* error = nullptr);
 
     // A new, unfilled record (tests, new sessions).
     void Reset();

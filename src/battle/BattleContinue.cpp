@@ -1,0 +1,66 @@
+// Setting a battle up again from its record: continuing an interrupted battle (the catch-up
+// re-runs every turn up to where the person left it) and replaying a finished one.
+#include "battle/BattleCore.h"
+#include "battle/Hub.h"
+#include "battle/base/Log.h"
+#include "records/Recorder.h"
+
+namespace hex {
+namespace {
+
+// The record's players as a set-up expects them: fresh, with nothing counted yet.
+std::vector<Player> FreshPlayers(const std::vector<Player>& players) {
+    std::vector<Player> out;
+    out.reserve(players.size());
+    for (const Player& p : players) {
+        Player fresh;
+        fresh.Seat = p.Seat;
+        fresh.Ally = p.Ally;
+        fresh.Name = p.Name;
+        fresh.Automator = p.Automator;
+        fresh.Style = p.Style;
+        out.push_back(std::move(fresh));
+    }
+    return out;
+}
+
+// A battle with computer players always moves on, but damaged data must not hang the game.
+constexpr long long MAX_CATCH_UP_TICKS = 10'000'000;
+
+}  // namespace
+
+bool BattleCore::InitContinue(const Record& record, std::string* error) {
+    if (!Init(record.Mode, record.TheMapInfo, FreshPlayers(record.Players), record.MySeat, error)) return false;
+    Recorder& recorder = Recorder::Instance();
+    recorder.Insert(record);
+    _synchronizing = true;
+    Hub& hub = Hub::Instance();
+    for (long long ticks = 0;; ++ticks) {
+        // A battle that already ended stops here: there is nothing left to continue.
+        if (_step == BattleStep::Finish) break;
+        const bool mine = _operator != nullptr && _operator->Seat == _mySeat;
+        const bool person = _operator != nullptr && _operator->Automator == 0;
+        if (mine || person) {
+            // Another person's turn (a room battle) is caught up from their recorded instructions.
+            if (recorder.IsEnd()) break;
+            hub.Input(recorder.NextStep(), false);
+        } else {
+            if (ticks >= MAX_CATCH_UP_TICKS) {
+                Log::Error("BattleCore.InitContinue: the catch-up does not come to an end; stopped");
+                break;
+            }
+            AI_Tick();
+        }
+    }
+    _synchronizing = false;
+    return true;
+}
+
+bool BattleCore::InitReplay(const Record& record, std::string* error) {
+    if (!Init(BattleMode::Playback, record.TheMapInfo, FreshPlayers(record.Players), record.MySeat, error)) return false;
+    Recorder::Instance().Insert(record);
+    _mapInfo.HasFog = false;
+    return true;
+}
+
+}  // namespace hex

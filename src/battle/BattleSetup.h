@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "battle/MapInfo.h"
+#include "battle/Player.h"
+
+namespace hex {
+
+class GateMapTableData;
+class LadderMapTableData;
+class MapSizeTableData;
+class GameGradeTableData;
+
+namespace GameHelper {
+
+// A campaign gate: `info` is its parsed map, or none to parse the gate's data here.
+// False (logged) when the gate's map cannot be read or the battle cannot be set up.
+bool EnterGateBattle(const GateMapTableData& gate, const MapInfo* info = nullptr);
+// A ladder game on a map generated from a new seed.
+bool EnterLadderBattle(const LadderMapTableData& map, const MapSizeTableData& size, const GameGradeTableData& grade,
+                       int useStyle);
+// A test of the map in an editor slot with the participants configured in the editor.
+bool EnterEditorBattle(MapInfo info, int slot, const std::vector<Player>& players);
+
+void AnalyticsGameStart(BattleMode mode, int style, int map, int size, int player, int grade);
+void AnalyticsGameOver(BattleMode mode, int result, int map, int size, int player, int grade);
+
+// The map size reported to analytics: sqrt(cols x rows), halves to even.
+int AnalyticsMapSize(int mapCol, int mapRow);
+// The tile styles owned from the start, in table order.
+std::vector<int> BaseStyles();
+
+// Seeds of new battles come from the clock; a headless run installs a source of its own to
+// make them repeatable. An empty function returns to the clock.
+void SetSeedSource(std::function<std::int32_t()> source);
+std::int32_t NewSeed();
+
+}  // namespace GameHelper
+}  // namespace hex

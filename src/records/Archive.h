@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace hex {
+
+// Keys of the stored profile and options.
+namespace ArchiveKey {
+inline constexpr const char* Profile = "Archive_Profile";
+inline constexpr const char* Options = "Archive_Options";
+// Where a stored text that cannot be read is kept, so the only copy is never overwritten.
+inline std::string Backup(const std::string& key) { return key + ".bad"; }
+}  // namespace ArchiveKey
+
+namespace GameHelper {
+// Replaces the session's profile or options with the stored one (the new one stays when the key
+// is missing). A stored text that cannot be read is copied to the backup key and logged; the
+// session keeps new ones. False only for that damaged case or an unknown key.
+bool LoadArchive(const std::string& key);
+// Stores the session's profile or options. False when the store refused or the key is unknown.
+bool SaveArchive(const std::string& key);
+}  // namespace GameHelper
+
+}  // namespace hex

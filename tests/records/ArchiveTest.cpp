@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "battle/base/Log.h"
+#include "battle/base/Storage.h"
+#include "records/Archive.h"
+#include "records/GameData.h"
+
+namespace hex {
+namespace {
+
+// A store that refuses writes to keys with a given suffix.
+class RefusingStore final : public IKeyValueStore {
+public:
+    explicit RefusingStore(std::string suffix) : _suffix(std::move(suffix)) {}
+    bool Has(const std::string& key) const override { return _inner.Has(key); }
+    std::optional<std::string> Get(const std::string& key) const override { return _inner.Get(key); }
+    bool Set(const std::string& key, const std::string& value) override {
+        if (key.size() >= _suffix.size() && key.compare(key.size() - _suffix.size(), _suffix.size(), _suffix) == 0)
+            return false;
+        return _inner.Set(key, value);
+    }
+    bool Delete(const std::string& key) override { return _inner.Delete(key); }
+
+private:
+    MemoryKeyValueStore _inner;
+    std::string _suffix;
+};
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Storage::Install(nullptr);
+        GameData::Instance().Reset();
+    }
+    void TearDown() override {
+        Storage::Install(nullptr);
+        GameData::Instance().Reset();
+    }
+    IKeyValueStore& store = Storage::Instance();
+    GameData& data = GameData::Instance();
+};
+
+TEST_F(ArchiveTest, SaveThenLoadRestoresTheSession) {
+    data.TheProfile.Coin = 321;
+    data.TheProfile.RecordKeys = {"ar0"};
+    data.TheOptions.SoundEnabled = false;
+    ASSERT_TRUE(GameHelper::SaveArchive(ArchiveKey::Profile));
+    ASSERT_TRUE(GameHelper::SaveArchive(ArchiveKey::Options));
+    EXPECT_EQ(store.Get("Archive_Profile"), data.TheProfile.ToJson());
+
+    data.Reset();
+    EXPECT_TRUE(GameHelper::LoadArchive(ArchiveKey::Profile));
+    EXPECT_TRUE(GameHelper::LoadArchive(ArchiveKey::Options));
+    EXPECT_EQ(data.TheProfile.Coin, 321);
+    EXPECT_EQ(data.TheProfile.RecordKeys, std::vector<std::string>{"ar0"});  // appended once, not twice
+    EXPECT_FALSE(data.TheOptions.SoundEnabled);
+}
+
+TEST_F(ArchiveTest, MissingKeyKeepsTheSessionAndUnknownKeysDoNothing) {
+    data.TheProfile.Coin = 5;
+    EXPECT_TRUE(GameHelper::LoadArchive(ArchiveKey::Profile));
+    EXPECT_EQ(data.TheProfile.Coin, 5);
+    EXPECT_FALSE(GameHelper::LoadArchive("Archive_Other"));
+    EXPECT_FALSE(GameHelper::SaveArchive("Archive_Other"));
+    EXPECT_FALSE(store.Has("Archive_Other"));
+}
+
+TEST_F(ArchiveTest, DamagedSaveIsKeptAsABackupAndTheGameStartsAnew) {
+    for (const char* key : {ArchiveKey::Profile, ArchiveKey::Options}) {
+        const std::string damaged = "{\"Coin\":12,\"Language\":tru";
+        store.Set(key, damaged);
+        data.TheProfile.Coin = 99;
+        LogCapture log;
+        EXPECT_FALSE(GameHelper::LoadArchive(key));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, key)) << key;
+        EXPECT_EQ(store.Get(ArchiveKey::Backup(key)), damaged);
+        EXPECT_EQ(store.Get(key), damaged);  // untouched until the next save
+        if (std::string(key) == ArchiveKey::Profile) {
+            EXPECT_EQ(data.TheProfile, Profile{});
+        }
+        // The next save writes the new state; the backup stays.
+        EXPECT_TRUE(GameHelper::SaveArchive(key));
+        EXPECT_NE(store.Get(key), damaged);
+        EXPECT_EQ(store.Get(ArchiveKey::Backup(key)), damaged);
+    }
+}
+
+TEST_F(ArchiveTest, DamagedSaveThatCannotBeBackedUpIsNeverOverwritten) {
+    RefusingStore refusing(".bad");
+    Storage::Install(&refusing);
+    refusing.Set(ArchiveKey::Profile, "not json");
+    LogCapture log;
+    EXPECT_FALSE(GameHelper::LoadArchive(ArchiveKey::Profile));
+    EXPECT_FALSE(GameHelper::SaveArchive(ArchiveKey::Profile));
+    EXPECT_EQ(refusing.Get(ArchiveKey::Profile), "not json");
+    EXPECT_TRUE(GameHelper::SaveArchive(ArchiveKey::Options));  // the other key is not affected
+}
+
+}  // namespace
+}  // namespace hex

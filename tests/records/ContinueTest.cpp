@@ -1,0 +1,146 @@
+// Continuing and replaying rebuild a battle from its record: the people's instructions and the
+// seeds are enough, because the computer players draw only from the battle dice.
+#include <gtest/gtest.h>
+
+#include "battle/BattleFixture.h"
+
+namespace hex::test {
+namespace {
+
+const std::vector<std::string> kMap = {
+    "S1:6 P    P    P    P    P    S2:6",
+    "P    P    M    P    W    P    P",
+    "P    P    P    P    P    P    P",
+    "P    W    P    M    P    P    P",
+    "S3:6 P    P    P    P    P    S4:6",
+};
+
+// Plays the local seat through the hub, one instruction per call: the first expandable tile
+// into its first target, then all points on the first growable tile.
+void LocalMove(BattleCore& core) {
+    const std::uint8_t me = core.MySeat();
+    if (core.Step() == BattleStep::Expand) {
+        for (Tile* source : core.GetExpandableTiles(me)) {
+            const std::vector<Tile*> targets = core.GetTargets(source);
+            if (targets.empty()) continue;
+            Hub::Instance().Expand(source->Index, targets.front()->Index);
+            return;
+        }
+        Hub::Instance().ExpandEnd();
+        return;
+    }
+    const std::vector<Tile*> growable = core.GetGrowableTiles(me);
+    const int points = core.My()->Point;
+    if (growable.empty() || points == 0) {
+        Hub::Instance().GrowupEnd();
+        return;
+    }
+    Hub::Instance().Growup(growable[static_cast<std::size_t>(core.Round()) % growable.size()]->Index,
+                           static_cast<std::uint16_t>(points));
+}
+
+struct Moment {
+    int instrs;  // record length when the person was about to act
+    std::uint64_t digest;
+    BattleStep step;
+};
+
+class ContinueTest : public BattleTest {
+protected:
+    // Plays a whole battle; the moments at which the person was about to act.
+    std::vector<Moment> Play(int maxRounds = 60) {
+        std::vector<Moment> moments;
+        Start(kMap, Seats(4, {}, {0, 1, 2, 3}));
+        for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish && core.Round() <= maxRounds; ++guard) {
+            if (core.IsMyTurn()) {
+                moments.push_back({Recorder::Instance().InstrsCount(), core.StateDigest(), core.Step()});
+                LocalMove(core);
+            } else {
+                core.AI_Tick();
+            }
+        }
+        return moments;
+    }
+    Record Cut(const Record& record, int instrs) {
+        Record cut = record;
+        cut.Instrs.resize(static_cast<std::size_t>(instrs));
+        return cut;
+    }
+};
+
+TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
+    const std::vector<Moment> moments = Play();
+    ASSERT_GT(moments.size(), 10u);
+    const Record record = Recorder::Instance().TheRecord();
+    bool midExpand = false;
+    for (std::size_t k = 0; k < moments.size(); k += std::max<std::size_t>(1, moments.size() / 12)) {
+        const Moment& m = moments[k];
+        ASSERT_TRUE(core.InitContinue(Cut(record, m.instrs)));
+        EXPECT_FALSE(core.Synchronizing());
+        EXPECT_TRUE(core.IsMyTurn()) << "moment " << k;
+        EXPECT_EQ(core.StateDigest(), m.digest) << "moment " << k << " at " << m.instrs << " instructions";
+        midExpand |= m.step == BattleStep::Expand && m.instrs > 0 &&
+                     record.Instrs[static_cast<std::size_t>(m.instrs - 1)].Code() == Instr::CODE_EXPAND;
+    }
+    EXPECT_TRUE(midExpand) << "no point fell inside an expand step";
+}
+
+TEST_F(ContinueTest, CatchUpAddsNothingAndTheBattleGoesOnInTheSameRecord) {
+    const std::vector<Moment> moments = Play();
+    const Record record = Recorder::Instance().TheRecord();
+    const Moment& m = moments[moments.size() / 2];
+    const Record cut = Cut(record, m.instrs);
+    ASSERT_TRUE(core.InitContinue(cut));
+    EXPECT_EQ(Recorder::Instance().TheRecord().Instrs, cut.Instrs);
+    EXPECT_EQ(Recorder::Instance().TheRecord().Sections.size(), cut.Sections.size());
+    // The next instruction is stored in the mode's current record.
+    LocalMove(core);
+    EXPECT_EQ(Recorder::Instance().InstrsCount(), m.instrs + 1);
+    const std::optional<Record> stored = Recorder::LoadCurrent(BattleMode::Tournament);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Instrs.size(), static_cast<std::size_t>(m.instrs + 1));
+}
+
+TEST_F(ContinueTest, AFinishedBattleStopsAtTheEnd) {
+    Play(100000);
+    ASSERT_EQ(core.Step(), BattleStep::Finish) << "the sample battle should end";
+    const std::uint64_t end = core.StateDigest();
+    const Record record = Recorder::Instance().TheRecord();
+    ASSERT_TRUE(core.InitContinue(record));
+    EXPECT_EQ(core.Step(), BattleStep::Finish);
+    EXPECT_EQ(core.StateDigest(), end);
+}
+
+TEST_F(ContinueTest, ReplayPlaysTheSameBattleWithoutRecordingOrFog) {
+    Play(100000);
+    const std::uint64_t end = core.StateDigest();
+    Record record = Recorder::Instance().TheRecord();
+    record.TheMapInfo.HasFog = true;
+    const std::size_t stored = record.Instrs.size();
+
+    ASSERT_TRUE(core.InitReplay(record));
+    EXPECT_EQ(core.Mode(), BattleMode::Playback);
+    EXPECT_FALSE(core.TheMapInfo().HasFog);
+    Recorder& recorder = Recorder::Instance();
+    for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish; ++guard) {
+        if (core.IsMyTurn()) {
+            if (recorder.IsEnd()) break;
+            Hub::Instance().Input(recorder.NextStep(), false);
+        } else {
+            core.AI_Tick();
+        }
+    }
+    EXPECT_EQ(core.StateDigest(), end);
+    EXPECT_EQ(recorder.TheRecord().Instrs.size(), stored);
+}
+
+TEST_F(ContinueTest, RecordThatCannotBeSetUpIsRefused) {
+    Record record;
+    std::string error;
+    EXPECT_FALSE(core.InitContinue(record, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(core.InitReplay(record, &error));
+}
+
+}  // namespace
+}  // namespace hex::test
