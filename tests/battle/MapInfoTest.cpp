@@ -155,7 +155,9 @@ Bytes Deflate(const Bytes& data, int windowBits, int strategy, bool flushHalfway
     const std::size_t half = flushHalfway ? data.size() / 2 : data.size();
     zs.next_in = const_cast<Bytef*>(data.data());
     zs.avail_in = static_cast<uInt>(half);
-    if (flushHalfway) EXPECT_EQ(deflate(&zs, Z_FULL_FLUSH), Z_OK);
+    if (flushHalfway) {
+        EXPECT_EQ(deflate(&zs, Z_FULL_FLUSH), Z_OK);
+    }
     zs.avail_in += static_cast<uInt>(data.size() - half);
     EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
     out.resize(zs.total_out);
