@@ -187,8 +187,9 @@ TEST(MapInfoForm, DamagedTextFormsGiveNoneAndALogLine) {
     const Bytes plain = Binary(Sample(), true);
     auto text = [](const Bytes& b) { return Base64::Encode(b); };
     Bytes truncatedStream(packed.begin(), packed.end() - 6);
-    Bytes badChecksum = packed;
-    badChecksum.back() ^= 0x01;
+    // The last four bytes are the Adler-32 checksum.
+    Bytes badChecksum(packed.begin(), packed.end() - 1);
+    badChecksum.push_back(static_cast<std::uint8_t>(packed.at(packed.size() - 1) ^ 0x01));
     Bytes trailing = packed;
     trailing.push_back(0);
     ByteWriter hugeCount;
