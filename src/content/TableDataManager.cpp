@@ -119,6 +119,12 @@ const TableDataManager::Table* TableDataManager::GetRawDataTable(const std::stri
     return it == S().raw.end() ? nullptr : &it->second;
 }
 
+void TableDataManager::AddRow(const std::string& sheet, std::shared_ptr<ITableData> row) {
+    if (!row) return;
+    const int entry = row->GetEntry();
+    S().raw[sheet][entry] = std::move(row);
+}
+
 const TableDataManager::ArrayTable* TableDataManager::GetRawDataArrayTable(const std::string& key) {
     auto it = S().rawArray.find(key);
     return it == S().rawArray.end() ? nullptr : &it->second;

@@ -46,6 +46,10 @@ public:
         return it == table->end() ? nullptr : dynamic_cast<const T*>(it->second.get());
     }
 
+    // Adds or replaces one row of a plain sheet, for rows built in code (a built-in table when
+    // no table file is loaded, tests).
+    static void AddRow(const std::string& sheet, std::shared_ptr<ITableData> row);
+
     static std::string GetText(const std::string& key);
     static std::string GetText(const std::string& key, kLanguage language);
     static void ParseLocalization(const LocalizationTableData& row);
