@@ -17,7 +17,8 @@ int RunMap(Args& args) {
         std::optional<MapInfo> info;
         const std::string log = CollectLog([&] { info = GameHelper::ParseMapData(text); });
         if (!info) throw UsageError("not a map text: " + log);
-        std::cout << MapInfoJson::ToJson(*info).dump() << "\n";
+        // Names from other editors may hold bytes that are not UTF-8: show them replaced.
+        std::cout << MapInfoJson::ToJson(*info).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return 0;
     }
     if (action == "encode") {

@@ -58,7 +58,9 @@ constexpr std::int64_t kUIntMax = std::numeric_limits<std::uint32_t>::max();
 
 bool ReadPlayer(const json& p, Player& out, std::string& fault) {
     if (!p.is_object()) return fault = "is not an object", false;
-    for (const auto& [key, value] : p.items()) {
+    for (const auto& item : p.items()) {
+        const std::string& key = item.key();
+        const auto& value = item.value();
         std::int64_t n = 0;
         if (key == "Seat") {
             if (!IntIn(value, 0, 255, n)) return fault = "Seat is not a byte (0 to 255)", false;
@@ -104,7 +106,9 @@ nlohmann::ordered_json ToJson(const MapInfo& info) {
 bool FromJson(const json& object, MapInfo& info, std::string* error) {
     if (!object.is_object()) return Fail(error, "the map is not a JSON object");
     MapInfo result = info;
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
+        const auto& value = item.value();
         if (key == "MapData") {
             if (!value.is_array()) return Fail(error, "MapData is not a list");
             result.MapData.clear();

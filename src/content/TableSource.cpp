@@ -111,11 +111,50 @@ bool WriteValue(const Field& field, const json* value, ByteWriter& out, std::str
     return false;
 }
 
+// Strict UTF-8 (no overlong forms, no surrogates): the JSON form can only carry real text.
+bool IsUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= n) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
 nlohmann::ordered_json ReadValue(const Field& field, ByteReader& in) {
     switch (field.kind) {
         case Kind::Int: return in.ReadInt32();
         case Kind::Bool: return in.ReadBool();
-        case Kind::String: return in.ReadString();
+        case Kind::String: {
+            std::string text = in.ReadString();
+            if (!IsUtf8(text)) in.Fail();
+            return text;
+        }
         case Kind::ByteArray: {
             const std::int32_t n = in.ReadInt32();
             if (n < 0) {
@@ -154,7 +193,8 @@ bool CompileSheet(const json& sheet, ByteWriter& out, std::string* error) {
     const std::string name = sheet["sheet"].get<std::string>();
     const SheetLayout* layout = FindLayout(name);
     if (layout == nullptr) return Fail(error, "'" + name + "' is not a sheet of the table file");
-    for (const auto& [key, value] : sheet.items()) {
+    for (const auto& item : sheet.items()) {
+        const std::string& key = item.key();
         if (key != "sheet" && key != "grouped" && key != "rows") return Fail(error, name + ": unknown key '" + key + "'");
     }
     const bool grouped = sheet.contains("grouped") && sheet["grouped"].is_boolean() && sheet["grouped"].get<bool>();
@@ -168,7 +208,8 @@ bool CompileSheet(const json& sheet, ByteWriter& out, std::string* error) {
         const json& row = rows[i];
         const std::string where = name + " row " + std::to_string(i + 1);
         if (!row.is_object()) return Fail(error, where + ": not an object");
-        for (const auto& [key, value] : row.items()) {
+        for (const auto& item : row.items()) {
+            const std::string& key = item.key();
             const bool known = std::any_of(layout->fields.begin(), layout->fields.end(),
                                            [&](const Field& f) { return key == f.name; });
             if (!known) return Fail(error, where + ": unknown field '" + key + "'");
@@ -251,7 +292,7 @@ std::optional<nlohmann::ordered_json> Decompile(const Bytes& bytes, std::string*
             ojson row = ojson::object();
             for (const Field& field : layout->fields) row[field.name] = ReadValue(field, in);
             if (!in.Ok()) {
-                Fail(error, name + ": the data ends inside row " + std::to_string(i + 1));
+                Fail(error, name + ": row " + std::to_string(i + 1) + " ends early or holds text that is not UTF-8");
                 return std::nullopt;
             }
             rows.push_back(std::move(row));

@@ -59,6 +59,16 @@ TEST(TableSource, DumpAndBuildRoundTrip) {
     EXPECT_FALSE(TableSource::Decompile(cut, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(TableSource::Decompile(Bytes{2, 'N', 'o', 0, 0, 0, 0, 0}, &error));
+
+    // Text that is not UTF-8 cannot be shown as JSON: a clean refusal, not a half dump.
+    for (const char* text : {"sk_\xC3", "sk_\xED\xA0\x80", "sk_\xC0\xAF"}) {  // cut off, surrogate, overlong
+        ByteWriter damaged;
+        damaged.WriteString("AssistantTableData");
+        damaged.WriteBool(false);
+        damaged.WriteInt32(1);
+        AssistantTableData::Make({1, text, "sk_d"}).Write(damaged);
+        EXPECT_FALSE(TableSource::Decompile(damaged.Data(), &error)) << text;
+    }
 }
 
 TEST(TableSource, RejectsSourcesThatWouldBuildAWrongFile) {

@@ -169,6 +169,9 @@ bool CreatorHelper::CanBuild(const MapInfo& info, int participants, std::string*
     const int rows = info.MapRow;
     const std::string name = "map generator " + std::to_string(creator);
     if (creator < 1001 || creator > 1005) return Refuse(error, name + " does not exist");
+    // A negative seed keeps the dice negative for good, and every pick would index before
+    // the first candidate.
+    if (info.MapSeed < 0) return Refuse(error, name + " cannot use the negative map seed " + std::to_string(info.MapSeed));
     if (cols < 3 || rows < 3 || static_cast<long>(cols) * rows > MAX_TILES) {
         return Refuse(error, name + " cannot build a " + Size(info) + " map (3x3 up to 65535 tiles)");
     }

@@ -49,6 +49,15 @@ TEST_F(EvaluationTest, ThreatIsTheStrongestHostileAllianceTiesKeepTheFirstMet) {
     }
 }
 
+TEST_F(EvaluationTest, ANarrowCylinderCountsEachNeighbourOnce) {
+    // Two columns joined at the seam: (1,1) is both the left and the right neighbour of (0,1).
+    grid = Grid::Parse({"m m", "p1:3 p2:3", "m m"});
+    grid.Apply(core->TheMap(), true);
+    std::uint32_t ally = 0;
+    EXPECT_EQ(core->CalThreat(At(0, 1), ally), 3);
+    EXPECT_EQ(core->CalSiege(At(1, 1), Grid::AllyOf(1)), 3);
+}
+
 TEST_F(EvaluationTest, SiegeCountsActiveTilesOfExactlyThatMask) {
     Tile* center = Load({
         "m    p1:4 m   ",

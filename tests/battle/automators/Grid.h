@@ -51,8 +51,8 @@ struct Grid {
     }
 
     // Puts the cells on a map directly (no battle set-up), every tile as at the start of a turn.
-    void Apply(Map& map) const {
-        map.Init(cols, rows, false);
+    void Apply(Map& map, bool cylinder = false) const {
+        map.Init(cols, rows, cylinder);
         for (int i = 0; i < cols * rows; ++i) {
             Tile* t = map.GetTile(i);
             const GridCell& c = cells[static_cast<std::size_t>(i)];
