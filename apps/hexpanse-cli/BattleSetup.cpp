@@ -123,6 +123,8 @@ MapInfo ParseMap(const json& obj) {
     return m;
 }
 
+}  // namespace
+
 void InstallBuiltInGrades() {
     if (TableDataManager::GetRawDataTable(TableDataSheet::GameGrade) != nullptr) return;
     for (int entry = 1; entry <= 4; ++entry) {
@@ -133,6 +135,8 @@ void InstallBuiltInGrades() {
                                  std::make_shared<GameGradeTableData>(GameGradeTableData::Make(f)));
     }
 }
+
+namespace {
 
 class EndWatcher final : public INotificationSubscriber {
 public:
@@ -170,10 +174,12 @@ BattleSetup ReadSetup(const std::string& path) {
     return ParseSetup(doc);
 }
 
-void InitBattle(const BattleSetup& setup) {
+void InitBattle(const BattleSetup& setup, bool newRecord) {
     InstallBuiltInGrades();
     std::string error;
-    if (!BattleCore::Instance().Init(setup.mode, setup.map, setup.players, setup.mySeat, &error))
+    BattleCore& core = BattleCore::Instance();
+    if (!(newRecord ? core.InitNew(setup.mode, setup.map, setup.players, setup.mySeat, &error)
+                    : core.Init(setup.mode, setup.map, setup.players, setup.mySeat, &error)))
         throw UsageError("the battle cannot be set up: " + error);
 }
 

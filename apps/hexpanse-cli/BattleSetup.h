@@ -23,9 +23,13 @@ struct BattleSetup {
 BattleSetup ReadSetup(const std::string& path);
 BattleSetup ParseSetup(const nlohmann::json& doc);
 
-// Sets up the battle (BattleCore.Init) from a setup. Until a content table file is loaded the
-// grade rows 1-4 are built in (ScoreBonus 100). Throws UsageError when the set-up fails.
-void InitBattle(const BattleSetup& setup);
+// Sets up the battle (BattleCore.Init, or InitNew with a new current record) from a setup. Until
+// a content table file is loaded the grade rows 1-4 are built in (ScoreBonus 100). Throws
+// UsageError when the set-up fails.
+void InitBattle(const BattleSetup& setup, bool newRecord = false);
+
+// The grade rows 1-4 (ScoreBonus 100) when no content table file provides them.
+void InstallBuiltInGrades();
 
 // The battle's state as one JSON object; `result` is what the battle ended with (1 won,
 // -1 lost, 0 still going).

@@ -107,6 +107,7 @@ const RegisterCommand kArena(
     "      N battles (default 10) of computer players on the setup's map: the seats take the listed\n"
     "      strengths in rotation (shifted by one each battle), battle b uses battle seed b, and each\n"
     "      battle is played until one side holds every stronghold or round R (default 200) ends.\n"
+    "      Seats keep their places (RandomSeat is ignored); the setup's own strengths are replaced.\n"
     "      Prints per strength the seats played, battles won, average rounds its seats stayed in\n"
     "      the battle, and the average length of its wins.",
     RunArena);

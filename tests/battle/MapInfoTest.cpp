@@ -155,7 +155,9 @@ Bytes Deflate(const Bytes& data, int windowBits, int strategy, bool flushHalfway
     const std::size_t half = flushHalfway ? data.size() / 2 : data.size();
     zs.next_in = const_cast<Bytef*>(data.data());
     zs.avail_in = static_cast<uInt>(half);
-    if (flushHalfway) EXPECT_EQ(deflate(&zs, Z_FULL_FLUSH), Z_OK);
+    if (flushHalfway) {
+        EXPECT_EQ(deflate(&zs, Z_FULL_FLUSH), Z_OK);
+    }
     zs.avail_in += static_cast<uInt>(data.size() - half);
     EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
     out.resize(zs.total_out);
@@ -185,8 +187,9 @@ TEST(MapInfoForm, DamagedTextFormsGiveNoneAndALogLine) {
     const Bytes plain = Binary(Sample(), true);
     auto text = [](const Bytes& b) { return Base64::Encode(b); };
     Bytes truncatedStream(packed.begin(), packed.end() - 6);
-    Bytes badChecksum = packed;
-    badChecksum.back() ^= 0x01;
+    // The last four bytes are the Adler-32 checksum.
+    Bytes badChecksum(packed.begin(), packed.end() - 1);
+    badChecksum.push_back(static_cast<std::uint8_t>(packed.at(packed.size() - 1) ^ 0x01));
     Bytes trailing = packed;
     trailing.push_back(0);
     ByteWriter hugeCount;

@@ -1,0 +1,81 @@
+# Seeded ladder battles over every ladder map and size, each checked three ways: its replay ends
+# in the state the battle ended in, and continuing it cut at five points stops in the state the
+# battle had there. Every hash goes to a digest file, so builds by other compilers, other
+# optimisation levels or for other machines can be compared line by line (scripts/determinism-*).
+# Run as: cmake -DCLI=... -DTABLES=... -DOUT=digests.txt [-DBATTLES=200] [-DLAUNCHER=qemu-aarch64;-L;DIR] -P this
+if(CMAKE_SCRIPT_MODE_FILE)
+  if(NOT DEFINED BATTLES)
+    set(BATTLES 200)
+  endif()
+  set(maps 1001 1002 1003 1004 1005)
+  get_filename_component(work "${OUT}" DIRECTORY)
+  file(MAKE_DIRECTORY "${work}")
+  set(recordFile "${OUT}.record")
+  file(WRITE "${OUT}" "")
+  math(EXPR last "${BATTLES} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR mi "${i} % 5")
+    math(EXPR size "(${i} / 5) % 6 + 1")
+    math(EXPR grade "(${i} / 30) % 4 + 1")
+    math(EXPR seed "${i} * 7919 + 13")
+    math(EXPR human "${i} + 1")
+    list(GET maps ${mi} map)
+    set(what "battle ${i} (map ${map}, size ${size}, grade ${grade}, seed ${seed}, human seed ${human})")
+    execute_process(COMMAND ${LAUNCHER} ${CLI} ladder --map ${map} --size ${size} --grade ${grade} --seed ${seed}
+                            --human-seed ${human} --record --trace --tables ${TABLES}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE battle ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${what}: ladder exited with ${rc}: ${err}")
+    endif()
+    string(JSON final GET "${battle}" hash)
+    string(JSON record GET "${battle}" record)
+    string(JSON moments LENGTH "${battle}" trace)
+    file(WRITE "${recordFile}" "${record}")
+
+    execute_process(COMMAND ${LAUNCHER} ${CLI} replay --record @${recordFile} --tables ${TABLES}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${what}: replay exited with ${rc}: ${err}")
+    endif()
+    string(JSON replayed GET "${out}" hash)
+    if(NOT replayed STREQUAL final)
+      message(FATAL_ERROR "${what}: the replay ends in ${replayed}, the battle ended in ${final}")
+    endif()
+
+    set(line "${i} ${map} ${size} ${grade} ${final}")
+    if(moments GREATER 0)
+      # Five points spread over the battle, its first and last moments included.
+      foreach(part 0 1 2 3 4)
+        math(EXPR at "(${moments} - 1) * ${part} / 4")
+        string(JSON instrs GET "${battle}" trace ${at} 0)
+        string(JSON expected GET "${battle}" trace ${at} 1)
+        execute_process(COMMAND ${LAUNCHER} ${CLI} continue --record @${recordFile} --instrs ${instrs} --tables ${TABLES}
+                        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        if(NOT rc EQUAL 0)
+          message(FATAL_ERROR "${what}: continue at ${instrs} exited with ${rc}: ${err}")
+        endif()
+        string(JSON reached GET "${out}" hash)
+        if(NOT reached STREQUAL expected)
+          message(FATAL_ERROR "${what}: continued at ${instrs} instructions it stops in ${reached}, the battle was in ${expected}")
+        endif()
+        string(APPEND line " ${instrs}:${reached}")
+      endforeach()
+    endif()
+    file(APPEND "${OUT}" "${line}\n")
+  endforeach()
+  file(REMOVE "${recordFile}")
+  return()
+endif()
+
+if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
+  # Sanitizer builds run a few times slower: a smaller sample keeps them within CI time.
+  set(HEX_DETERMINISM_BATTLES 200)
+  if(HEXPANSE_SANITIZE)
+    set(HEX_DETERMINISM_BATTLES 30)
+  endif()
+  add_test(NAME determinism.ladder_replay_continue
+    COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:hexpanse-cli> -DTABLES=${HEX_TABLES_FILE} -DBATTLES=${HEX_DETERMINISM_BATTLES}
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}/determinism/digests.txt -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(determinism.ladder_replay_continue PROPERTIES
+    LABELS determinism ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 1500)
+endif()
