@@ -114,6 +114,34 @@ TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepP
     return t;
 }
 
+std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return std::nullopt;
+    ImageStats st;
+    st.Width = rgba->w;
+    st.Height = rgba->h;
+    std::vector<int> counts(1 << 18, 0);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            ++counts[static_cast<std::size_t>((p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2))];
+        }
+    }
+    int largest = 0;
+    for (int c : counts) {
+        if (c > 0) ++st.DistinctColours;
+        largest = std::max(largest, c);
+    }
+    const int total = std::max(1, rgba->w * rgba->h);
+    st.LargestShare = static_cast<float>(largest) / static_cast<float>(total);
+    SDL_FreeSurface(rgba);
+    return st;
+}
+
 namespace BuiltinSprites {
 SpritePtr RoundedRect() {
     if (!g_rounded) {
@@ -232,8 +260,9 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
             const Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
             const float sw = sxs[ix + 1] - sxs[ix], sh = sys[iy] - sys[iy + 1];
             if (part.w <= 0 || part.h <= 0 || sw <= 0 || sh <= 0) continue;
-            // Pieces are drawn a hair larger so the seams do not show.
-            const Rect grown{part.x - 0.25f, part.y - 0.25f, part.w + 0.5f, part.h + 0.5f};
+            // Pieces overlap by about a pixel so rounding never leaves a seam.
+            const float gx = 0.6f / std::max(1e-4f, m.ScaleX()), gy = 0.6f / std::max(1e-4f, m.ScaleY());
+            const Rect grown{part.x - gx, part.y - gy, part.w + 2 * gx, part.h + 2 * gy};
             DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), grown, m, tint);
         }
 }
