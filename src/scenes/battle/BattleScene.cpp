@@ -99,6 +99,8 @@ void BuildBattleScene(Scene& scene) {
     screen->Stretch();
     auto* orthographic = screen->Add<OrthographicCtrl>();
     orthographic->Zoom = zoom;
+    // Tiles big enough for a fingertip on a phone held upright: about seven across.
+    orthographic->portraitOrthographic = 12;
 
     BattleStandIn::Build(scene.Ui());
 

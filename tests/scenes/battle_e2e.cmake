@@ -1,0 +1,52 @@
+# The battle scene end to end: a ladder battle played headless by a touch script (focus, attack,
+# end the expand step, hold to grow, end the turn, computer players), screenshots at each stage,
+# and the battle's final state digest against hexpanse-cli's replay of the record the game stored.
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(REMOVE_RECURSE "${OUT}")
+  file(MAKE_DIRECTORY "${OUT}/shots")
+  execute_process(
+    COMMAND ${GAME} --headless --fixed-dt --data-dir ${OUT}/data --shots ${OUT}/shots --script ${SCRIPT}
+            --ladder 1001 --size 2 --grade 1 --seed 7 --export-record ${OUT}/record.txt --digest ${OUT}/digest.txt
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the game exited with ${rc}:\n${out}\n${err}")
+  endif()
+  file(GLOB shots "${OUT}/shots/*.png")
+  list(LENGTH shots count)
+  file(STRINGS ${SCRIPT} wanted REGEX " shot ")
+  list(LENGTH wanted expected)
+  if(NOT count EQUAL expected)
+    message(FATAL_ERROR "${count} screenshots, the script takes ${expected}")
+  endif()
+  foreach(shot IN LISTS shots)
+    file(SIZE ${shot} size)
+    # A blank 540x960 frame compresses to a few kilobytes; a drawn map does not.
+    if(size LESS 20000)
+      message(FATAL_ERROR "${shot} looks blank (${size} bytes)")
+    endif()
+  endforeach()
+  file(STRINGS ${OUT}/digest.txt digest)
+  execute_process(COMMAND ${CLI} replay --record @${OUT}/record.txt --tables ${TABLES}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "replay exited with ${rc}: ${err}")
+  endif()
+  string(JSON hash GET "${replayed}" hash)
+  string(JSON round GET "${replayed}" round)
+  if(NOT hash STREQUAL digest)
+    message(FATAL_ERROR "the game ended in ${digest}, its stored record replays to ${hash}")
+  endif()
+  if(round LESS 3)
+    message(FATAL_ERROR "the script should reach round 3, the record stops in round ${round}")
+  endif()
+  return()
+endif()
+
+if(TARGET hexpanse AND TARGET hexpanse-cli AND HEX_TABLES_FILE)
+  add_test(NAME scenes.battle_headless
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DCLI=$<TARGET_FILE:hexpanse-cli>
+      -DTABLES=${HEX_TABLES_FILE} -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/battle.script
+      -DOUT=${PROJECT_BINARY_DIR}/battle-run -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(scenes.battle_headless PROPERTIES TIMEOUT 200 LABELS e2e
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
