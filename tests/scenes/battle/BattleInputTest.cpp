@@ -171,5 +171,31 @@ TEST_F(BattleInputTest, TapsDoNothingInAReplay) {
     EXPECT_EQ(battle->Focused(), nullptr);
 }
 
+TEST_F(BattleInputTest, AReplayFeedsThePersonsInstructionsAtItsOwnPace) {
+    Start({"S1:5 P P S2:5"}, Seats(2, {}, {0, Player::AUTOMATOR_IDLE}));
+    Hub::Instance().Expand(0, 1);
+    Hub::Instance().ExpandEnd();
+    const Record record = Recorder::Instance().TheRecord();
+    ASSERT_EQ(core.InitReplay(record), true);
+    Build();
+    Recorder& recorder = Recorder::Instance();
+    ASSERT_GE(recorder.InstrsCount(), 2);
+    Frames(0.95f);
+    EXPECT_EQ(recorder.Step(), 0) << "the first instruction comes after a second";
+    Frames(0.1f);
+    EXPECT_EQ(recorder.Step(), 1);
+    Frames(0.7f);
+    EXPECT_EQ(recorder.Step(), 1) << "then one every 0.8 s";
+    Frames(0.1f);
+    EXPECT_EQ(recorder.Step(), 2);
+    MonoBattle::PopupIsEmpty = [] { return false; };
+    Frames(2);
+    EXPECT_EQ(recorder.Step(), 2) << "an open popup holds the replay";
+    MonoBattle::PopupIsEmpty = nullptr;
+    Frames(0.8f * static_cast<float>(recorder.InstrsCount()));
+    EXPECT_TRUE(recorder.IsEnd());
+    EXPECT_EQ(At(1)->Seat(), 1) << "the recorded attack was played";
+}
+
 }  // namespace
 }  // namespace hex::test

@@ -93,6 +93,10 @@ protected:
         info.HasFog = fog;
         std::string error;
         EXPECT_TRUE(core.InitNew(mode, info, players, 1, &error)) << error;
+        return Build();
+    }
+    // Builds the scene around the battle set up in BattleCore; the first frame starts it.
+    MonoBattle* Build() {
         world = std::make_unique<Node>("World");
         battle = world->Create<Node>("MonoBattle")->Add<MonoBattle>();
         battle->TileRoot = world->Create<Node>("TileRoot");
