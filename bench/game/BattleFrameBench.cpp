@@ -3,6 +3,7 @@
 // an empty frame of the same loop in the same run. Run with --benchmark_repetitions for medians.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +52,9 @@ void RunScene(benchmark::State& state, const std::string& scene) {
     App& app = App::Instance();
     app.LoadScene(scene);
     for (int i = 0; i < 30; ++i) app.Frame(FRAME);  // opening fades and the first layout
+    // The app is shut down before the engine's other statics go away at exit.
+    static const bool atExit = [] { return std::atexit([] { App::Instance().Shutdown(); }) == 0; }();
+    (void)atExit;
     for (auto _ : state) {
         app.Frame(FRAME);
         benchmark::ClobberMemory();

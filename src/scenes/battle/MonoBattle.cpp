@@ -135,6 +135,7 @@ void MonoBattle::Update(float dt) {
 
 void MonoBattle::LateUpdate(float /*dt*/) {
     if (Wraps()) PlaceAroundCamera();
+    HideCoveredViews();
 }
 
 Routine MonoBattle::AutomatorRoutine() {
