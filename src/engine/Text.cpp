@@ -229,6 +229,7 @@ void Fonts::Shutdown() {
     s.Files.clear();
     s.Ready = false;
     if (TTF_WasInit()) TTF_Quit();
+    FcFini();  // fontconfig keeps its caches until told
 }
 
 bool Fonts::Ready() { return S().Ready; }
