@@ -11,8 +11,8 @@ void LoadTables(Args& args) {
     const std::filesystem::path file = given ? std::filesystem::path(*given) : DefaultTablesFile(ExecutableDir());
     std::string error;
     bool ok = false;
-    CollectLog([&] { ok = LoadTablesFile(file, &error); });
-    if (!ok) throw UsageError(error + (given ? "" : " (give --tables FILE)"));
+    const std::string log = CollectLog([&] { ok = LoadTablesFile(file, &error); });
+    if (!ok) throw UsageError(log + (given ? "" : " (give --tables FILE)"));
 }
 
 }  // namespace hex::cli
