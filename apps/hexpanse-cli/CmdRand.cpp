@@ -7,7 +7,9 @@ namespace hex::cli {
 namespace {
 
 int RunRand(Args& args) {
-    const int seed = ParseInt(args.Option("--seed").value_or(""), "--seed");
+    const auto seedText = args.Option("--seed");
+    if (!seedText) throw UsageError("--seed S is required");
+    const int seed = ParseInt(*seedText, "--seed");
     const int count = args.IntOption("--count", 1);
     std::optional<std::pair<int, int>> range;
     if (args.Flag("--range")) {

@@ -39,6 +39,16 @@ struct ShowValue {
     int Value = 0;
 };
 
+// Payloads posted by the battle (read with Notification::Data<T>()):
+//   "NotifyExpandStart", "NotifyExpand"    TileExpand
+//   "NotifyGrowup"                         TileGrowup
+//   "NotifyAddScore", "NotifySubPower"     ShowValue
+//   "NotifyClearTiles"                     std::vector<int> (tile indices)
+//   "NotifyDestroyTiles"                   std::vector<Tile*>
+//   "NotifyPlayerDefeated", "NotifyPlayerSurrender"   Player*
+//   "NotifyBattleEnd"                      bool (true: the local side won)
+//   "NotifyGameStart", "NotifyExpandEnd", "NotifyGrowupEnd", "NotifyOperatorSet"   none
+
 // The rules engine of one battle: the map, the participants, whose turn and which step,
 // and the two actions, expand and grow. One process-wide instance.
 class BattleCore {
@@ -58,6 +68,8 @@ public:
     void Start();
     void ClearPlayers();
     void AddPlayer(const Player& player);
+    // Back to the state before the first set-up (tests).
+    void Reset();
 
     // ---- state ----
     BattleMode Mode() const { return _mode; }
@@ -162,6 +174,8 @@ private:
     std::unique_ptr<ICreator> _creator;
     std::unique_ptr<IDirector> _director;
     float _tileWorth = 0;
+    // A copy of the grade row, taken at set-up: scoring must not depend on the tables staying put.
+    std::shared_ptr<const GameGradeTableData> _grade;
 };
 
 }  // namespace hex

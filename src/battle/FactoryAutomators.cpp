@@ -1,10 +1,15 @@
 #include "battle/Factory.h"
+#include "battle/automators/Automators.h"
 
 namespace hex {
 
-// Computer players by number. Strengths 1, 2, 3 and 5 register here as they are written.
+// Computer players by number; 255 and any unknown number play idle.
 std::unique_ptr<IAutomator> Factory::CreateAutomator(int entry) {
     switch (entry) {
+        case 1: return std::make_unique<Automator_1>();
+        case 2: return std::make_unique<Automator_2>();
+        case 3: return std::make_unique<Automator_3>();
+        case 5: return std::make_unique<Automator_5>();
         default: return std::make_unique<Automator_255>();
     }
 }

@@ -53,7 +53,10 @@ void Map::Init(int totalCol, int totalRow, bool cylinder) {
     }
     _tiles.assign(static_cast<std::size_t>(_totalCol) * static_cast<std::size_t>(_totalRow), Tile{});
     for (std::size_t i = 0; i < _tiles.size(); ++i) _tiles[i].Index = static_cast<std::uint16_t>(i);
+    _marks.assign(_tiles.size(), 0u);
+    _stamp = 0;
     BuildNeighbours();
+    BuildInteriorPatterns();
 }
 
 void Map::BuildNeighbours() {
@@ -119,13 +122,26 @@ Tile* Map::GetTile(float x, float y) {
     return &_tiles[static_cast<std::size_t>(row * _totalCol + col)];
 }
 
+void Map::BeginWalk(const std::vector<Tile*>& tiles) {
+    // A new stamp forgets the previous walk; on wrap-around the marks start over.
+    if (++_stamp == 0) {
+        std::fill(_marks.begin(), _marks.end(), 0u);
+        _stamp = 1;
+    }
+    for (const Tile* t : tiles) _marks[t->Index] = _stamp;
+}
+
+void Map::Found(int index, std::vector<Tile*>& tiles) {
+    std::uint32_t& mark = _marks[static_cast<std::size_t>(index)];
+    if (mark == _stamp) return;
+    mark = _stamp;
+    tiles.push_back(&_tiles[static_cast<std::size_t>(index)]);
+}
+
 void Map::Walk(int center, int range, std::vector<Tile*>& tiles) {
     const Neighbours& n = _neighbours[static_cast<std::size_t>(center)];
     if (range == 1) {
-        for (int k = 0; k < n.count; ++k) {
-            Tile* t = &_tiles[static_cast<std::size_t>(n.index[static_cast<std::size_t>(k)])];
-            if (std::find(tiles.begin(), tiles.end(), t) == tiles.end()) tiles.push_back(t);
-        }
+        for (int k = 0; k < n.count; ++k) Found(n.index[static_cast<std::size_t>(k)], tiles);
         return;
     }
     for (int k = 0; k < n.count; ++k) Walk(n.index[static_cast<std::size_t>(k)], range - 1, tiles);
@@ -134,6 +150,7 @@ void Map::Walk(int center, int range, std::vector<Tile*>& tiles) {
 void Map::GetNeighbors(const Tile* center, int range, std::vector<Tile*>& tiles) {
     // The flat and cylinder rules are baked into the neighbour table at Init.
     if (center == nullptr || range < 1) return;
+    BeginWalk(tiles);
     Walk(center->Index, range, tiles);
 }
 
@@ -142,22 +159,82 @@ void Map::GetNeighborsX(const Tile* center, int range, std::vector<Tile*>& tiles
 }
 
 std::vector<Tile*> Map::GetTiles(const Tile* center, int range) {
-    std::vector<Tile*> tiles;
-    if (center == nullptr) return tiles;
-    tiles.reserve(range >= 2 ? 19 : 7);
-    tiles.push_back(&_tiles[center->Index]);
-    if (range > 0) GetNeighbors(center, range, tiles);
-    return tiles;
+    if (center == nullptr) return {};
+    if (range <= 0) return {&_tiles[center->Index]};
+    return WalkFrom(center->Index, range, true);
 }
 
 std::vector<Tile*> Map::GetTilesAround(const Tile* center, int range) {
-    std::vector<Tile*> tiles;
-    if (center == nullptr || range <= 0) return tiles;
-    tiles.reserve(range >= 2 ? 19 : 6);
-    GetNeighbors(center, range, tiles);
-    auto it = std::find(tiles.begin(), tiles.end(), &_tiles[center->Index]);
-    if (it != tiles.end()) tiles.erase(it);
-    return tiles;
+    if (center == nullptr || range <= 0) return {};
+    return WalkFrom(center->Index, range, false);
+}
+
+void Map::BuildInteriorPatterns() {
+    for (auto& byRange : _interior) {
+        for (auto& pattern : byRange) pattern.clear();
+    }
+    if (_totalCol < 5 || _totalRow < 6) return;
+    // Walk from one interior tile of each row parity and keep the offsets it found.
+    for (int parity = 0; parity < 2; ++parity) {
+        const int center = (2 + parity) * _totalCol + 2;
+        for (int range = 1; range <= 2; ++range) {
+            std::vector<Tile*> tiles{&_tiles[static_cast<std::size_t>(center)]};
+            BeginWalk(tiles);
+            Walk(center, range, tiles);
+            std::vector<int>& pattern = _interior[static_cast<std::size_t>(parity)][static_cast<std::size_t>(range - 1)];
+            for (const Tile* t : tiles) pattern.push_back(static_cast<int>(t->Index) - center);
+        }
+    }
+}
+
+bool Map::IsInterior(int index) const {
+    const int col = index % _totalCol;
+    const int row = index / _totalCol;
+    return !_interior[0][0].empty() && col >= 2 && col <= _totalCol - 3 && row >= 2 && row <= _totalRow - 3;
+}
+
+std::vector<Tile*> Map::WalkFrom(int center, int range, bool withCentre) {
+    if (range <= 2 && IsInterior(center)) {
+        const std::vector<int>& pattern =
+            _interior[static_cast<std::size_t>((center / _totalCol) & 1)][static_cast<std::size_t>(range - 1)];
+        const std::size_t skip = withCentre ? 0 : 1;
+        std::vector<Tile*> tiles(pattern.size() - skip);
+        Tile* base = &_tiles[static_cast<std::size_t>(center)];
+        for (std::size_t i = skip; i < pattern.size(); ++i) tiles[i - skip] = base + pattern[i];
+        return tiles;
+    }
+    // Marking the centre as found up front gives exactly the walk's order without it, so
+    // GetTilesAround needs no removal afterwards.
+    BeginWalk({});
+    _marks[static_cast<std::size_t>(center)] = _stamp;
+    if (range > 2) {
+        std::vector<Tile*> tiles;
+        if (withCentre) tiles.push_back(&_tiles[static_cast<std::size_t>(center)]);
+        Walk(center, range, tiles);
+        return tiles;
+    }
+    // Ranges 1 and 2 (all the rules ask for) find at most 1 + 6 + 36 tiles: collect them on
+    // the stack and build the caller's list in one go.
+    Tile* found[64];
+    int count = 0;
+    if (withCentre) found[count++] = &_tiles[static_cast<std::size_t>(center)];
+    auto visit = [&](int index) {
+        std::uint32_t& mark = _marks[static_cast<std::size_t>(index)];
+        if (mark == _stamp) return;
+        mark = _stamp;
+        found[count++] = &_tiles[static_cast<std::size_t>(index)];
+    };
+    const Neighbours& n = _neighbours[static_cast<std::size_t>(center)];
+    for (int k = 0; k < n.count; ++k) {
+        const int near = n.index[static_cast<std::size_t>(k)];
+        if (range == 1) {
+            visit(near);
+            continue;
+        }
+        const Neighbours& m = _neighbours[static_cast<std::size_t>(near)];
+        for (int j = 0; j < m.count; ++j) visit(m.index[static_cast<std::size_t>(j)]);
+    }
+    return std::vector<Tile*>(found, found + count);
 }
 
 std::vector<Tile*> Map::GetTiles(float x, float y, int range) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     std::vector<Tile*> HexLinedraw(const Tile* a, const Tile* b);
     int GetTileDock(const Tile* tile) const;
 
+    // Indices of a tile's immediate neighbours in the fixed order, without building a list
+    // (the supply spread runs after every expansion).
+    std::span<const std::int32_t> AdjacentIndices(int index) const {
+        const Neighbours& n = _neighbours[static_cast<std::size_t>(index)];
+        return {n.index.data(), static_cast<std::size_t>(n.count)};
+    }
+
     // Every tile in index order.
     std::vector<Tile>& Tiles() { return _tiles; }
     const std::vector<Tile>& Tiles() const { return _tiles; }
@@ -62,7 +70,13 @@ private:
     };
 
     void BuildNeighbours();
+    // Starts a walk: every tile already in `tiles` counts as found.
+    void BeginWalk(const std::vector<Tile*>& tiles);
     void Walk(int center, int range, std::vector<Tile*>& tiles);
+    void Found(int index, std::vector<Tile*>& tiles);
+    std::vector<Tile*> WalkFrom(int center, int range, bool withCentre);
+    void BuildInteriorPatterns();
+    bool IsInterior(int index) const;
 
     int _totalCol = 0;
     int _totalRow = 0;
@@ -70,6 +84,13 @@ private:
     std::vector<std::vector<CubeCoord>> _hexs;
     std::vector<Tile> _tiles;
     std::vector<Neighbours> _neighbours;
+    // "Already in the output list" marks: a tile is found in the current walk when its mark
+    // equals the walk's stamp, which keeps the membership test O(1) without changing the order.
+    std::vector<std::uint32_t> _marks;
+    std::uint32_t _stamp = 0;
+    // Away from the edges the walk's result is the same pattern of index offsets for every
+    // tile of an even (or odd) row: [parity][range - 1], the centre's own offset 0 first.
+    std::array<std::array<std::vector<int>, 2>, 2> _interior;
 };
 
 }  // namespace hex

@@ -46,9 +46,15 @@ public:
         return it == table->end() ? nullptr : dynamic_cast<const T*>(it->second.get());
     }
 
+    // Adds or replaces one row of a plain sheet, for rows built in code (a built-in table when
+    // no table file is loaded, tests).
+    static void AddRow(const std::string& sheet, std::shared_ptr<ITableData> row);
+
     static std::string GetText(const std::string& key);
     static std::string GetText(const std::string& key, kLanguage language);
     static void ParseLocalization(const LocalizationTableData& row);
+    // Every text key loaded, in key order (content checks, tools).
+    static std::vector<std::string> TextKeys();
 
     static kLanguage Language();
     static void SetLanguage(kLanguage language);

@@ -7,10 +7,10 @@ namespace hex {
 
 // The one list sort of the rules. Every device and every tool of ours must order equal keys
 // alike, so this is a fixed introspective sort, never std::sort. cmp(a, b) < 0 puts a first.
-template <typename T, typename Cmp>
+template <typename T, typename Compare>
 class IntroSorter {
 public:
-    IntroSorter(std::vector<T>& keys, Cmp& cmp) : _k(keys), _cmp(cmp) {}
+    IntroSorter(std::vector<T>& keys, Compare& cmp) : _k(keys), _cmp(cmp) {}
 
     void Run() {
         const int count = static_cast<int>(_k.size());
@@ -110,12 +110,12 @@ private:
     }
 
     std::vector<T>& _k;
-    Cmp& _cmp;
+    Compare& _cmp;
 };
 
-template <typename T, typename Cmp>
-void Sort(std::vector<T>& keys, Cmp cmp) {
-    IntroSorter<T, Cmp>(keys, cmp).Run();
+template <typename T, typename Compare>
+void Sort(std::vector<T>& keys, Compare cmp) {
+    IntroSorter<T, Compare>(keys, cmp).Run();
 }
 
 }  // namespace hex

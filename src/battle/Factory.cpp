@@ -1,0 +1,9 @@
+#include "battle/Balance.h"
+#include "battle/BattleCore.h"
+#include "battle/Factory.h"
+
+namespace hex {
+
+std::unique_ptr<IBalance> Factory::CreateBalance(int) { return std::make_unique<Balance>(BattleCore::Instance()); }
+
+}  // namespace hex
