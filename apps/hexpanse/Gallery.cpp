@@ -81,7 +81,7 @@ void BuildWorld(Scene& scene) {
 
     Node* map = scene.World().Create<Node>("Map");
     std::vector<std::string> styles;
-    for (auto& s : GlobalAsset::GetSpritesFromSheet(AssetName::UISheet, "Style")) styles.push_back(s->Name);
+    for (auto& s : GlobalAsset::GetSpritesFromSheet(AssetName::UISheet, "TileStyle")) styles.push_back(s->Name);
     styles.push_back(SpriteName::Creep);
     styles.push_back(SpriteName::Neutral);
     int next = 0;
