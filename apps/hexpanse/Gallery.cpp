@@ -355,7 +355,7 @@ void BuildStart(Scene& scene) {
     fill->CornerRadius = 18;
     fill->SetColor(ACCENT);
     auto* go = ui.Create<SunkenButton>("Gallery");
-    go->Place({0.5f, 0.32f}, {0, 0}, {520, 140});
+    go->Place({0.5f, 0.32f}, {0, 0}, {680, 140});
     go->SetLabel("Open the gallery", 52);
     go->SetActive(false);
     go->AddListener([] {

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
 
 namespace hex {
 namespace {
@@ -50,6 +52,46 @@ TEST(ArtCoverage, EverySoundIsGenerated) {
         ASSERT_TRUE(fs::exists(wav)) << name;
         EXPECT_GT(fs::file_size(wav), 2000u) << name << " is too short to hear";
     }
+}
+
+}  // namespace
+}  // namespace hex
+
+namespace hex {
+namespace {
+
+// The built sheet through the game's own path: package, loader, sprite cache.
+TEST(ArtCoverage, TheBuiltSheetLoadsThroughTheGlobalCache) {
+    const fs::path root = fs::path(HEX_BINARY_DIR) / "apps/hexpanse/assets";
+    if (!fs::exists(root / "textures/ui/manifest.json")) GTEST_SKIP() << "the game's packages are not built";
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
+    GameSetting::AssetsRoot = root;
+    GameSetting::Init();
+    const auto& head = GameSetting::AbHeadDict.at(AssetBundleKey::UiAtlas);
+    ASSERT_FALSE(AssetBundleManager::LoadNow(head.Name, head.Version));
+    GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
+    auto tile = GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, SpriteName::Tile0);
+    ASSERT_TRUE(tile);
+    EXPECT_NEAR(tile->WorldSize().x, 1.94f, 0.01f);  // a hex of size 1.12, flat to flat
+    EXPECT_NEAR(tile->WorldSize().y, 2.24f, 0.01f);
+    EXPECT_EQ(GlobalAsset::GetSpritesFromSheet(AssetName::UISheet, "TileStyle").size(), 24u);
+    GlobalAsset::DeleteSpriteSheet(AssetName::UISheet);
+    EXPECT_FALSE(GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, SpriteName::Tile0));
+
+    std::shared_ptr<TextAsset> tables;
+    const auto& t = GameSetting::AbHeadDict.at(AssetBundleKey::Tables);
+    AssetBundleManager::LoadNow(t.Name, t.Version);
+    Routines::Start(AssetLoader::LoadAssetAsync<TextAsset>(t.Name, t.Version, t.Directory + AssetName::AllTables,
+                                                           [&](std::shared_ptr<TextAsset> a) { tables = a; }));
+    Time::Advance(0.02f);
+    Routines::RunFrame();
+    if (fs::exists(root / "rawdata/tables/AllTables.bytes")) {
+        ASSERT_TRUE(tables);
+        EXPECT_GT(tables->Bytes.size(), 100u);
+    }
+    Routines::Reset();
+    AssetBundleManager::Reset();
 }
 
 }  // namespace
