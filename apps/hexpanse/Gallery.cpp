@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "engine/Touch.h"
 #include "engine/Tween.h"
 
 namespace hex {
@@ -64,6 +65,43 @@ Image* Panel(UiNode* parent, const std::string& name, float top, float height) {
     return p;
 }
 
+// One finger pans the map, two fingers (or the wheel) zoom it; fingers that start on the
+// interface are left to the widgets.
+struct MapControl final : Behaviour {
+    Camera* Cam = nullptr;
+    float MinSize = 1, MaxSize = 100;
+    float Logged = 0;
+    void Start() override {
+        Logged = Cam->OrthographicSize;
+        Touch::OnFingerUp(this, [this](Finger&) {
+            if (std::fabs(Cam->OrthographicSize - Logged) > 0.01f) {
+                Logged = Cam->OrthographicSize;
+                char text[64];
+                std::snprintf(text, sizeof text, "Gallery: zoom %.2f", static_cast<double>(Logged));
+                Log::Info(text);
+            }
+        });
+    }
+    void OnDestroy() override { Touch::RemoveHandlers(this); }
+    void Update(float) override {
+        auto fingers = Touch::GetFingers(true);
+        if (fingers.size() == 1) {
+            const Vec3 now = Cam->ScreenToWorld(Touch::ScreenCenter(fingers));
+            const Vec3 last = Cam->ScreenToWorld(Touch::LastScreenCenter(fingers));
+            Cam->Position = Cam->Position - (now - last);
+        }
+        const float ratio = Touch::PinchRatio(fingers, 0.1f);
+        if (ratio != 1) {
+            // zoom about the fingers (or the middle of the screen for the wheel)
+            const Vec2 at = fingers.empty() ? Cam->ScreenSize / 2 : Touch::ScreenCenter(fingers);
+            const Vec3 before = Cam->ScreenToWorld(at);
+            Cam->OrthographicSize = std::clamp(Cam->OrthographicSize * ratio, MinSize, MaxSize);
+            const Vec3 after = Cam->ScreenToWorld(at);
+            Cam->Position = Cam->Position + (before - after);
+        }
+    }
+};
+
 void BuildWorld(Scene& scene) {
     Camera& cam = scene.MainCamera();
     cam.Background = Color::Hex(0x20344A);
@@ -84,6 +122,10 @@ void BuildWorld(Scene& scene) {
     cam.Position = {centreX - (band.Center().x - W / 2) / k, centreY - (band.Center().y - H / 2) / k, -100};
 
     Node* map = scene.World().Create<Node>("Map");
+    auto* control = map->Add<MapControl>();
+    control->Cam = &cam;
+    control->MinSize = cam.OrthographicSize * 0.4f;
+    control->MaxSize = cam.OrthographicSize * 2;
     std::vector<std::string> styles;
     for (auto& s : GlobalAsset::GetSpritesFromSheet(AssetName::UISheet, "TileStyle")) styles.push_back(s->Name);
     styles.push_back(SpriteName::Creep);
