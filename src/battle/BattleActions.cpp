@@ -180,7 +180,11 @@ void BattleCore::Examine(const Instr& instr) {
         return;
     }
     if (_operator->Defeated) {
-        NextPlayer();
+        // With every seat out the walk comes back to the same operator; passing again would
+        // never end.
+        const bool anyLeft = std::any_of(_participants.begin(), _participants.end(),
+                                         [](const Player* p) { return !p->Defeated; });
+        if (anyLeft) NextPlayer();
         return;
     }
     switch (instr.Code()) {

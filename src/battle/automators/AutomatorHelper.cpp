@@ -1,6 +1,7 @@
 #include "battle/automators/AutomatorHelper.h"
 
 #include <cstdint>
+#include <span>
 
 #include "battle/BattleCore.h"
 #include "battle/Factory.h"
@@ -61,8 +62,6 @@ bool AutomatorHelper::Search(BattleCore& core, Tile* start, Tile* end) {
     SearchMarks& marks = Marks();
     marks.Begin(map.TileCount());
     BinaryHeaps<Tile*, CostAscend> open(Factory::TheCostAscend);
-    std::vector<Tile*> around;
-    around.reserve(6);
 
     open.Add(start);
     marks.Add(start);
@@ -71,11 +70,12 @@ bool AutomatorHelper::Search(BattleCore& core, Tile* start, Tile* end) {
         marks.Close(c);
         if (c == end) return true;
         // The accessible tiles around c in the map's neighbour order, as BattleCore::GetNeighbors
-        // lists them, without a fresh list per step.
-        around.clear();
-        map.GetNeighbors(c, 1, around);
-        for (Tile* t : around) {
-            if (t == c || !t->Accessible()) continue;
+        // lists them, read from the neighbour table instead of a fresh list per step. On a
+        // narrow cylinder the table can repeat a tile or name c itself; both fall through the
+        // tests below (c is closed, a repeat is already open at the same cost).
+        for (const std::int32_t n : map.AdjacentIndices(c->Index)) {
+            Tile* t = map.GetTile(n);
+            if (!t->Accessible()) continue;
             if constexpr (PlainOnly) {
                 if (t->Type != TileType::Plain) continue;
             } else {

@@ -153,7 +153,9 @@ TEST_F(PathTest, VisitsInTheSameOrderAsLinearMembershipScans) {
     RandomX dice(77);
     Map& map = core->TheMap();
     for (int round = 0; round < 40; ++round) {
-        map.Init(14, 11, round % 2 == 0);
+        // Narrow cylinders list a neighbour twice, or the tile itself.
+        const int cols[] = {14, 2, 14, 1};
+        map.Init(cols[round % 4], 11, round % 2 == 1);
         for (Tile& t : map.Tiles()) {
             const int r = dice.Range(0, 20);
             t.Type = r < 3 ? TileType::Water : r < 5 ? TileType::Mountain : r < 6 ? TileType::Hollow : TileType::Plain;

@@ -2,8 +2,9 @@
 // Small hand-drawn maps for the computer-player tests. One string per row, cells split by
 // spaces (odd rows sit half a cell to the right, as on the map). A cell is a type letter —
 // p plain, s stronghold, w water, m mountain, x hollow — then an optional owner (0 creeps,
-// 1-9 and a-c seats 1-12, n none), then an optional ":power". "s2:3" is a stronghold of
-// seat 2 holding 3; "p" is free empty plain.
+// 1-9 and a-c seats 1-12, n none), then an optional ":power", then "+" when supplied.
+// "s2:3" is a stronghold of seat 2 holding 3; "p1:4+" a supplied plain of seat 1 holding 4;
+// "p" is free empty plain.
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +20,7 @@ struct GridCell {
     TileType type = TileType::Plain;
     std::uint8_t seat = Player::NONE;
     int power = 0;
+    bool supplied = false;
 };
 
 struct Grid {
@@ -48,15 +50,17 @@ struct Grid {
         return g;
     }
 
-    // Puts the cells on a map directly (no battle set-up).
-    void Apply(Map& map) const {
-        map.Init(cols, rows, false);
+    // Puts the cells on a map directly (no battle set-up), every tile as at the start of a turn.
+    void Apply(Map& map, bool cylinder = false) const {
+        map.Init(cols, rows, cylinder);
         for (int i = 0; i < cols * rows; ++i) {
             Tile* t = map.GetTile(i);
             const GridCell& c = cells[static_cast<std::size_t>(i)];
             t->Type = c.type;
             t->SetOwner(c.seat, c.seat == Player::NONE ? 0u : AllyOf(c.seat));
             t->Power = c.power;
+            t->Voltage = c.supplied ? 1 : 0;
+            t->Reset();
         }
     }
 
@@ -89,14 +93,19 @@ private:
             default: throw std::invalid_argument("unknown cell type: " + token);
         }
         std::size_t at = 1;
-        if (at < token.size() && token[at] != ':') {
+        if (at < token.size() && token[at] != ':' && token[at] != '+') {
             const char s = token[at++];
             if (s >= '0' && s <= '9') c.seat = static_cast<std::uint8_t>(s - '0');
             else if (s >= 'a' && s <= 'c') c.seat = static_cast<std::uint8_t>(10 + s - 'a');
             else if (s == 'n') c.seat = Player::NONE;
             else throw std::invalid_argument("unknown owner: " + token);
         }
-        if (at < token.size()) c.power = std::stoi(token.substr(at + 1));
+        std::string rest = token.substr(at);
+        if (!rest.empty() && rest.back() == '+') {
+            c.supplied = true;
+            rest.pop_back();
+        }
+        if (!rest.empty()) c.power = std::stoi(rest.substr(1));
         return c;
     }
 };

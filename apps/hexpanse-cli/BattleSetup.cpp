@@ -1,0 +1,226 @@
+#include "BattleSetup.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "Cli.h"
+#include "battle/BattleCore.h"
+#include "battle/NotificationCenter.h"
+#include "battle/NotificationName.h"
+#include "battle/base/Log.h"
+#include "content/TableData.h"
+#include "content/TableDataManager.h"
+
+namespace hex::cli {
+namespace {
+
+using nlohmann::json;
+
+void CheckKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
+    if (!obj.is_object()) throw UsageError(where + " must be a JSON object");
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (known.count(it.key()) == 0) throw UsageError(where + ": unknown field '" + it.key() + "'");
+}
+
+std::int64_t Integer(const json& v, const std::string& what, std::int64_t min, std::int64_t max) {
+    if (!v.is_number_integer()) throw UsageError(what + " must be an integer");
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(max)) throw UsageError(what + " is out of range");
+        return static_cast<std::int64_t>(u);
+    }
+    const auto i = v.get<std::int64_t>();
+    if (i < min || i > max) throw UsageError(what + " is out of range");
+    return i;
+}
+
+int Int(const json& v, const std::string& what) {
+    return static_cast<int>(Integer(v, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool Bool(const json& v, const std::string& what) {
+    if (!v.is_boolean()) throw UsageError(what + " must be true or false");
+    return v.get<bool>();
+}
+
+std::string String(const json& v, const std::string& what) {
+    if (!v.is_string()) throw UsageError(what + " must be a string");
+    return v.get<std::string>();
+}
+
+Player ParsePlayer(const json& obj, const std::string& where) {
+    CheckKeys(obj, {"Seat", "Ally", "Name", "Automator", "Style"}, where);
+    Player p;
+    if (obj.contains("Seat")) p.Seat = static_cast<std::uint8_t>(Integer(obj["Seat"], where + ".Seat", 0, 255));
+    if (obj.contains("Ally")) p.Ally = static_cast<std::uint32_t>(Integer(obj["Ally"], where + ".Ally", 0, 0xFFFFFFFFll));
+    if (obj.contains("Name")) p.Name = String(obj["Name"], where + ".Name");
+    if (obj.contains("Automator")) p.Automator = Int(obj["Automator"], where + ".Automator");
+    if (obj.contains("Style")) p.Style = Int(obj["Style"], where + ".Style");
+    return p;
+}
+
+std::vector<Player> ParsePlayers(const json& list, const std::string& where) {
+    if (!list.is_array()) throw UsageError(where + " must be a list");
+    std::vector<Player> out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(ParsePlayer(list[i], where + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+MapInfo ParseMap(const json& obj) {
+    CheckKeys(obj,
+              {"Version", "Name", "Description", "Author", "DateTime", "MaxPlayers", "MapCol", "MapRow", "MapSeed",
+               "Cylinder", "RandomSeat", "MyStart", "AIStart", "MapData", "Balance", "Creator", "Director", "BattleSeed",
+               "GameEntry", "GameGrade", "HasFog", "RoundTime", "TotalTime", "Players"},
+              "map");
+    MapInfo m;
+    auto intField = [&](const char* key, int& field) {
+        if (obj.contains(key)) field = Int(obj[key], std::string("map.") + key);
+    };
+    auto boolField = [&](const char* key, bool& field) {
+        if (obj.contains(key)) field = Bool(obj[key], std::string("map.") + key);
+    };
+    auto stringField = [&](const char* key, std::string& field) {
+        if (obj.contains(key)) field = String(obj[key], std::string("map.") + key);
+    };
+    intField("Version", m.Version);
+    stringField("Name", m.Name);
+    stringField("Description", m.Description);
+    stringField("Author", m.Author);
+    if (obj.contains("DateTime"))
+        m.DateTime = Integer(obj["DateTime"], "map.DateTime", std::numeric_limits<std::int64_t>::min(),
+                             std::numeric_limits<std::int64_t>::max());
+    intField("MaxPlayers", m.MaxPlayers);
+    intField("MapCol", m.MapCol);
+    intField("MapRow", m.MapRow);
+    intField("MapSeed", m.MapSeed);
+    boolField("Cylinder", m.Cylinder);
+    boolField("RandomSeat", m.RandomSeat);
+    intField("MyStart", m.MyStart);
+    intField("AIStart", m.AIStart);
+    if (obj.contains("MapData")) {
+        const json& data = obj["MapData"];
+        if (!data.is_array()) throw UsageError("map.MapData must be a list of words");
+        for (std::size_t i = 0; i < data.size(); ++i)
+            m.MapData.push_back(static_cast<std::uint32_t>(
+                Integer(data[i], "map.MapData[" + std::to_string(i) + "]", 0, 0xFFFFFFFFll)));
+    }
+    intField("Balance", m.Balance);
+    intField("Creator", m.Creator);
+    intField("Director", m.Director);
+    intField("BattleSeed", m.BattleSeed);
+    intField("GameEntry", m.GameEntry);
+    intField("GameGrade", m.GameGrade);
+    boolField("HasFog", m.HasFog);
+    intField("RoundTime", m.RoundTime);
+    intField("TotalTime", m.TotalTime);
+    if (obj.contains("Players")) m.Players = ParsePlayers(obj["Players"], "map.Players");
+    return m;
+}
+
+void InstallBuiltInGrades() {
+    if (TableDataManager::GetRawDataTable(TableDataSheet::GameGrade) != nullptr) return;
+    for (int entry = 1; entry <= 4; ++entry) {
+        GameGradeTableData::Fields f;
+        f.entry = entry;
+        f.scoreBonus = 100;
+        TableDataManager::AddRow(TableDataSheet::GameGrade,
+                                 std::make_shared<GameGradeTableData>(GameGradeTableData::Make(f)));
+    }
+}
+
+class EndWatcher final : public INotificationSubscriber {
+public:
+    std::vector<std::string> AttentionList() override { return {NotificationName::NotifyBattleEnd}; }
+    void Notify(const Notification& n) override {
+        if (const bool* won = n.Data<bool>()) result = *won ? 1 : -1;
+    }
+    int result = 0;
+};
+
+EndWatcher& Watcher() {
+    static EndWatcher watcher;
+    return watcher;
+}
+
+}  // namespace
+
+BattleSetup ParseSetup(const json& doc) {
+    CheckKeys(doc, {"mode", "map", "players", "mySeat"}, "setup");
+    BattleSetup s;
+    if (doc.contains("mode")) s.mode = static_cast<BattleMode>(Integer(doc["mode"], "mode", 0, 4));
+    if (doc.contains("map")) s.map = ParseMap(doc["map"]);
+    if (doc.contains("players")) s.players = ParsePlayers(doc["players"], "players");
+    if (doc.contains("mySeat")) s.mySeat = static_cast<std::uint8_t>(Integer(doc["mySeat"], "mySeat", 0, 255));
+    return s;
+}
+
+BattleSetup ReadSetup(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read setup file '" + path + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    const json doc = json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) throw UsageError("setup file '" + path + "' is not valid JSON");
+    return ParseSetup(doc);
+}
+
+void InitBattle(const BattleSetup& setup) {
+    InstallBuiltInGrades();
+    std::string error;
+    if (!BattleCore::Instance().Init(setup.mode, setup.map, setup.players, setup.mySeat, &error))
+        throw UsageError("the battle cannot be set up: " + error);
+}
+
+nlohmann::ordered_json StateJson(int result) {
+    BattleCore& core = BattleCore::Instance();
+    nlohmann::ordered_json out;
+    out["round"] = core.Round();
+    out["step"] = static_cast<int>(core.Step());
+    out["operator"] = core.Operator() != nullptr ? core.Operator()->Seat : Player::NONE;
+    out["mySeat"] = core.MySeat();
+    out["result"] = result;
+    auto players = nlohmann::ordered_json::array();
+    for (int i = 0; i < core.ParticipantCount(); ++i) {
+        const Player* p = core.GetParticipant(i);
+        nlohmann::ordered_json j;
+        j["Seat"] = p->Seat;
+        j["Ally"] = p->Ally;
+        j["Point"] = p->Point;
+        j["Power"] = p->Power;
+        j["Score"] = p->Score;
+        j["TileScore"] = p->TileScore;
+        j["Kill"] = p->Kill;
+        j["Defeated"] = p->Defeated;
+        players.push_back(std::move(j));
+    }
+    out["players"] = std::move(players);
+    auto tiles = nlohmann::ordered_json::array();
+    for (const Tile& t : core.TheMap().Tiles())
+        tiles.push_back({static_cast<int>(t.Type), t.Seat(), t.Power, t.Voltage, t.Attack, t.Defend});
+    out["tiles"] = std::move(tiles);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, core.StateDigest());
+    out["hash"] = hash;
+    return out;
+}
+
+BattleSession::BattleSession() {
+    Log::SetSink([](LogLevel, std::string_view) {});
+    Watcher().result = 0;
+    NotificationCenter::Instance().AddSubscriber(&Watcher());
+}
+
+BattleSession::~BattleSession() {
+    NotificationCenter::Instance().RemoveSubscriber(&Watcher());
+    Log::SetSink({});
+}
+
+int BattleSession::Result() const { return Watcher().result; }
+
+}  // namespace hex::cli
