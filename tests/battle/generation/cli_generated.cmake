@@ -1,6 +1,6 @@
-# Generated maps through hexpanse-cli: `gen --svg` draws one per ladder generator, and a request
-# the generator cannot build is refused. Included by tests/CMakeLists.txt; run with `cmake -P`
-# (ACTION=svg) to perform one drawing.
+# Generated maps through hexpanse-cli: `gen --svg` draws one per ladder generator, a battle runs on
+# one, and a request the generator cannot build is refused. Included by tests/CMakeLists.txt; run
+# with `cmake -P` (ACTION=svg) to perform one drawing.
 if(CMAKE_SCRIPT_MODE_FILE)
   if(ACTION STREQUAL "svg")
     file(REMOVE ${OUT})
@@ -39,3 +39,7 @@ add_test(NAME cli.refuses.gen-start-rows-off-the-map
   COMMAND ${CMAKE_COMMAND} -DACTION=refused -DCLI=$<TARGET_FILE:hexpanse-cli>
           "-DARGS=gen|--setup|${HEX_GEN_DATA}/bad-1003-12p-25-rows.json" "-DEXPECT=at least 27 rows"
           -P ${CMAKE_CURRENT_LIST_DIR}/../cli.cmake)
+# A whole battle on a generated map with the shrinking zone, twice alike.
+add_test(NAME cli.sim.generated-shrinking-zone-twice-same-hash
+  COMMAND ${CMAKE_COMMAND} -DACTION=sim-twice -DCLI=$<TARGET_FILE:hexpanse-cli>
+          -DSETUP=${HEX_GEN_DATA}/ladder-1005-8p.json -P ${CMAKE_CURRENT_LIST_DIR}/../cli.cmake)
