@@ -49,6 +49,16 @@ bool ParseSheet(ByteReader& reader, std::string& fault) {
         fault = "sheet '" + name + "' has a negative row count";
         return false;
     }
+    if (!MakeRow(name)) {
+        fault = "'" + name + "' is not a row type";
+        return false;
+    }
+    // A sheet that is present is a table even without rows; only a missing sheet gives none.
+    if (grouped) {
+        S().rawArray[name];
+    } else if (name != TableDataSheet::Localization) {
+        S().raw[name];
+    }
     std::vector<std::shared_ptr<ITableData>> group;
     auto closeGroup = [&]() -> bool {
         if (group.empty()) return true;
@@ -64,10 +74,6 @@ bool ParseSheet(ByteReader& reader, std::string& fault) {
     };
     for (std::int32_t i = 0; i < count; ++i) {
         std::shared_ptr<ITableData> row = MakeRow(name);
-        if (!row) {
-            fault = "'" + name + "' is not a row type";
-            return false;
-        }
         if (!row->Load(reader)) {
             fault = "the data ends inside row " + std::to_string(i) + " of sheet '" + name + "'";
             return false;
@@ -139,6 +145,13 @@ void TableDataManager::ParseLocalization(const LocalizationTableData& row) {
         return;
     }
     S().language[row.Key()] = {row.English(), row.Deutsch(), row.French(), row.Japanese(), row.Simplified(), row.Traditional()};
+}
+
+std::vector<std::string> TableDataManager::TextKeys() {
+    std::vector<std::string> keys;
+    keys.reserve(S().language.size());
+    for (const auto& entry : S().language) keys.push_back(entry.first);
+    return keys;
 }
 
 kLanguage TableDataManager::Language() { return S().current; }

@@ -53,6 +53,8 @@ public:
     static std::string GetText(const std::string& key);
     static std::string GetText(const std::string& key, kLanguage language);
     static void ParseLocalization(const LocalizationTableData& row);
+    // Every text key loaded, in key order (content checks, tools).
+    static std::vector<std::string> TextKeys();
 
     static kLanguage Language();
     static void SetLanguage(kLanguage language);

@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "Cli.h"
+#include "CliInput.h"
+#include "content/TableDataManager.h"
+#include "content/TableSource.h"
+
+namespace hex::cli {
+namespace {
+
+int RunTables(Args& args) {
+    const std::string action = args.Next("action (build, dump)");
+    if (action == "build") {
+        const std::string out = args.Option("-o").value_or("");
+        const std::string source = args.Next("DIR (or one JSON file)");
+        args.Finish();
+        if (out.empty()) throw UsageError("-o FILE is required");
+        std::string error;
+        const std::optional<Bytes> bytes = TableSource::CompilePath(source, &error);
+        if (!bytes) throw UsageError(error);
+        // Read it back as the game will: a repeated entry or text key must fail the build, not the game.
+        bool parsed = false;
+        const std::string log = CollectLog([&] { parsed = TableDataManager::Parse(*bytes); });
+        TableDataManager::Reset();
+        if (!parsed || !log.empty()) throw UsageError("the tables do not load cleanly: " + log);
+        // Write beside the target and rename, so a failed build never leaves half a file.
+        const std::string partial = out + ".partial";
+        {
+            std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+            if (!file) throw UsageError("cannot write " + partial);
+        }
+        if (std::rename(partial.c_str(), out.c_str()) != 0) throw UsageError("cannot write " + out);
+        return 0;
+    }
+    if (action == "dump") {
+        const std::string source = args.Next("FILE or -");
+        args.Finish();
+        const std::string data = ReadInput(source);
+        std::string error;
+        const auto json = TableSource::Decompile(Bytes(data.begin(), data.end()), &error);
+        if (!json) throw UsageError(source + ": " + error);
+        std::cout << json->dump(1) << "\n";
+        return 0;
+    }
+    throw UsageError("unknown tables action '" + action + "' (build, dump)");
+}
+
+const RegisterCommand kTables("tables",
+                              "  tables build DIR -o FILE\n"
+                              "      Compiles the sheet files DIR/*.json (or one JSON file: a sheet, or a dump) into the\n"
+                              "      content table file FILE (AllTables.bytes).\n"
+                              "  tables dump FILE|-\n"
+                              "      Prints a content table file as JSON: {\"sheets\": [...]}, every field of every row;\n"
+                              "      tables build reads it back.",
+                              RunTables);
+
+}  // namespace
+}  // namespace hex::cli

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/MapInfo.h"
+
+namespace hex::MapInfoJson {
+
+// Every MapInfo field by its own name, plus "Players" (Seat, Ally, Name, Automator, Style).
+nlohmann::ordered_json ToJson(const MapInfo& info);
+
+// Fills `info` from such an object: fields left out keep their values; an unknown field or a
+// value of the wrong type or range gives false and the reason in *error (info is then unchanged).
+bool FromJson(const nlohmann::json& object, MapInfo& info, std::string* error);
+
+}  // namespace hex::MapInfoJson

@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace hex {
+
+// Reads a built AllTables.bytes into TableDataManager. False (with the reason in *error and a
+// log line) when the file cannot be read or is damaged; the sheets read before the damage stay.
+bool LoadTablesFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+// Where the programs look for the table file when no --tables FILE is given: content/AllTables.bytes
+// in the build tree, searched from the executable's folder upwards (build/<preset>/apps/<tool>/ ->
+// build/<preset>/content/), then share/hexpanse/AllTables.bytes beside an installed bin/ folder.
+// Gives the first candidate when none exists, so the error names a sensible path.
+std::filesystem::path DefaultTablesFile(const std::filesystem::path& executableDir);
+
+}  // namespace hex
