@@ -1,6 +1,6 @@
 // Generating each ladder map at the largest ladder size, against one supply computation
 // (Electric::Calculate) on the same map in the same run. Compare the medians:
-//   hexcore_bench --benchmark_filter='Generate|Electric' --benchmark_repetitions=5 --benchmark_report_aggregates_only
+//   hexcore_bench --benchmark_filter='Generate|ElectricOnGenerated' --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
 #include "battle/BattleCore.h"
@@ -53,7 +53,7 @@ void BM_Generate(benchmark::State& state) {
     }
 }
 
-void BM_ElectricCalculate(benchmark::State& state) {
+void BM_ElectricOnGeneratedMap(benchmark::State& state) {
     const int creator = static_cast<int>(state.range(0));
     hex::BattleCore& core = Seated();
     const hex::MapInfo info = LadderInfo(creator, 1);
@@ -69,6 +69,6 @@ void BM_ElectricCalculate(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Generate)->DenseRange(1001, 1005)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ElectricCalculate)->DenseRange(1001, 1005)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ElectricOnGeneratedMap)->DenseRange(1001, 1005)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
