@@ -9,6 +9,7 @@
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/base/Log.h"
+#include "battle/generation/CreatorHelper.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/GameData.h"
@@ -60,6 +61,10 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
                       std::string* error) {
     // Everything that can make the set-up fail is checked before the running battle is touched.
     if (participants.empty()) return Fail(error, "the battle has no participants");
+    // A negative seed keeps the dice negative for good, and every draw would then index
+    // before the start of a list. Our seeds are never negative; a damaged record or a bad
+    // room property can be.
+    if (info.BattleSeed < 0) return Fail(error, "battle seed " + std::to_string(info.BattleSeed) + " is negative");
     std::vector<Player> list = participants;
     RandomX battleDice(info.BattleSeed);
     std::uint8_t seat = mySeat;
@@ -97,6 +102,8 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
         if (Factory::CreateCreator(info.Creator) == nullptr)
             return Fail(error, "map seed " + std::to_string(info.MapSeed) + " needs generator " +
                                    std::to_string(info.Creator) + ", which does not exist");
+        std::string why;
+        if (!CreatorHelper::CanBuild(info, static_cast<int>(list.size()), &why)) return Fail(error, why);
     } else {
         const std::int64_t count = static_cast<std::int64_t>(info.MapCol) * info.MapRow;
         if (info.MapCol < 1 || info.MapRow < 1 || count > MAX_TILES)

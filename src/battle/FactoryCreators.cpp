@@ -1,16 +1,28 @@
 #include "battle/Factory.h"
+#include "battle/generation/Creator_1001.h"
+#include "battle/generation/Creator_1002.h"
+#include "battle/generation/Creator_1003.h"
+#include "battle/generation/Creator_1004.h"
+#include "battle/generation/Creator_1005.h"
+#include "battle/generation/Director_1005.h"
 
 namespace hex {
 
-// Map generators by number. Each generator registers here as it is written.
+// Map generators by number.
 std::unique_ptr<ICreator> Factory::CreateCreator(int entry) {
     switch (entry) {
+        case 1001: return std::make_unique<Creator_1001>();
+        case 1002: return std::make_unique<Creator_1002>();
+        case 1003: return std::make_unique<Creator_1003>();
+        case 1004: return std::make_unique<Creator_1004>();
+        case 1005: return std::make_unique<Creator_1005>();
         default: return nullptr;
     }
 }
 
 std::unique_ptr<IDirector> Factory::CreateDirector(int entry) {
     switch (entry) {
+        case 1005: return std::make_unique<Director_1005>();
         default: return std::make_unique<Director>();
     }
 }
