@@ -12,6 +12,7 @@
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
+#include "store/DeviceLanguage.h"
 
 namespace hex::cli {
 namespace {
@@ -41,7 +42,9 @@ int RunLadder(Args& args) {
     const auto& size = Row<MapSizeTableData>(TableDataSheet::MapSize, ParseInt(*sizeEntry, "--size"), "map size");
     const auto& grade = Row<GameGradeTableData>(TableDataSheet::GameGrade, ParseInt(*gradeEntry, "--grade"), "grade");
 
+    Device::SetLanguage(LocaleLanguage());
     GameData& data = GameData::Instance();
+    data.TheOptions = Options{};  // new options follow the device's language
     if (stored) {
         CollectLog([] {
             GameHelper::LoadArchive(ArchiveKey::Profile);
