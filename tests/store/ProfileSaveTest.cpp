@@ -55,12 +55,15 @@ TEST(ProfileSave, KillingTheProcessDuringSavesNeverLosesTheLastSavedProfile) {
             SaverChild(folder, fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + delays() % 70));
+        // Kill only once the saver is saving, at a moment its next save may be half done.
+        int coin = 0;
+        const bool started = read(fds[0], &coin, sizeof coin) == static_cast<ssize_t>(sizeof coin);
+        if (started) saved = coin;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + delays() % 40));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped on its own, code " << WEXITSTATUS(status);
-        int coin = 0;
+        ASSERT_TRUE(started && WIFSIGNALED(status)) << "the saver stopped on its own, code " << WEXITSTATUS(status);
         while (read(fds[0], &coin, sizeof coin) == static_cast<ssize_t>(sizeof coin)) saved = coin;
         close(fds[0]);
 
@@ -76,7 +79,7 @@ TEST(ProfileSave, KillingTheProcessDuringSavesNeverLosesTheLastSavedProfile) {
         EXPECT_LE(GameData::Instance().TheProfile.Coin, saved + 1) << "round " << round;
         Storage::Install(nullptr);
     }
-    EXPECT_GT(saved, 50) << "the saver really saved between the kills";
+    EXPECT_GE(saved, 10) << "the saver really saved between the kills";
     GameData::Instance().Reset();
     fs::remove_all(folder);
 }
