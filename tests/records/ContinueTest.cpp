@@ -2,7 +2,12 @@
 // seeds are enough, because the computer players draw only from the battle dice.
 #include <gtest/gtest.h>
 
+#include "battle/BattleContinue.h"
 #include "battle/BattleFixture.h"
+#include "battle/base/Log.h"
+#include "battle/base/Base64.h"
+#include "battle/base/Storage.h"
+#include "records/Archive.h"
 
 namespace hex::test {
 namespace {
@@ -132,6 +137,47 @@ TEST_F(ContinueTest, ReplayPlaysTheSameBattleWithoutRecordingOrFog) {
     }
     EXPECT_EQ(core.StateDigest(), end);
     EXPECT_EQ(recorder.TheRecord().Instrs.size(), stored);
+}
+
+TEST_F(ContinueTest, OnlyARecordWhoseBattleGoesOnIsOffered) {
+    Storage::Install(nullptr);
+    IKeyValueStore& store = Storage::Instance();
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));  // nothing stored
+
+    Play(4);  // stops as round 5 begins with the person's turn
+    ASSERT_TRUE(core.IsMyTurn());
+    const std::uint64_t left = core.StateDigest();
+    EXPECT_TRUE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_TRUE(core.IsMyTurn());
+    EXPECT_EQ(core.StateDigest(), left);
+
+    // An older version is read but not offered; neither is a record without instructions.
+    Record old = Recorder::LoadCurrent(BattleMode::Tournament).value_or(Record{});
+    old.Version = 16;
+    store.Set("rh1", Base64::Encode(Recorder::SerializeRecordHead(old)));
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    Recorder::Instance().Create(BattleMode::Tournament, old.TheMapInfo, old.Players, 1);
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_TRUE(store.Has("rh1"));
+    Storage::Install(nullptr);
+}
+
+TEST_F(ContinueTest, AStoredBattleThatHadEndedIsArchivedAsItIs) {
+    Storage::Install(nullptr);
+    IKeyValueStore& store = Storage::Instance();
+    Play(100000);
+    ASSERT_EQ(core.Step(), BattleStep::Finish);
+    const std::size_t instrs = Recorder::Instance().TheRecord().Instrs.size();
+    LogCapture log;
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_FALSE(store.Has("rh1"));
+    EXPECT_FALSE(store.Has("rb1"));
+    EXPECT_EQ(GameData::Instance().TheProfile.RecordKeys, std::vector<std::string>{"ar0"});
+    const std::optional<Record> archived = Recorder::LoadArchived("ar0");
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->Instrs.size(), instrs);
+    EXPECT_NE(store.Get(ArchiveKey::Profile), std::nullopt);  // the key list is stored
+    Storage::Install(nullptr);
 }
 
 TEST_F(ContinueTest, RecordThatCannotBeSetUpIsRefused) {
