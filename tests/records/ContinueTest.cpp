@@ -53,9 +53,17 @@ struct Moment {
 class ContinueTest : public BattleTest {
 protected:
     // Plays a whole battle; the moments at which the person was about to act.
-    std::vector<Moment> Play(int maxRounds = 60) {
+    std::vector<Moment> Play(int maxRounds = 60, bool randomSeat = false, std::uint8_t mySeat = 1) {
         std::vector<Moment> moments;
-        Start(kMap, Seats(4, {}, {0, 1, 2, 3}));
+        MapInfo info = MakeMap(kMap);
+        info.RandomSeat = randomSeat;
+        std::string error;
+        std::vector<int> automators = {1, 2, 3, 1};
+        automators[static_cast<std::size_t>(mySeat - 1)] = 0;  // the person, wherever the shuffle seats them
+        if (!core.InitNew(BattleMode::Tournament, info, Seats(4, {}, automators), mySeat, &error)) {
+            ADD_FAILURE() << error;
+            return moments;
+        }
         for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish && core.Round() <= maxRounds; ++guard) {
             if (core.IsMyTurn()) {
                 moments.push_back({Recorder::Instance().InstrsCount(), core.StateDigest(), core.Step()});
@@ -74,7 +82,9 @@ protected:
 };
 
 TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
-    const std::vector<Moment> moments = Play();
+  for (const bool randomSeat : {false, true}) {
+    SCOPED_TRACE(randomSeat ? "seats shuffled" : "seats as given");
+    const std::vector<Moment> moments = Play(60, randomSeat, 2);
     ASSERT_GT(moments.size(), 10u);
     const Record record = Recorder::Instance().TheRecord();
     bool midExpand = false;
@@ -83,11 +93,13 @@ TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
         ASSERT_TRUE(core.InitContinue(Cut(record, m.instrs)));
         EXPECT_FALSE(core.Synchronizing());
         EXPECT_TRUE(core.IsMyTurn()) << "moment " << k;
+        EXPECT_EQ(core.My()->Automator, 0);
         EXPECT_EQ(core.StateDigest(), m.digest) << "moment " << k << " at " << m.instrs << " instructions";
         midExpand |= m.step == BattleStep::Expand && m.instrs > 0 &&
                      record.Instrs[static_cast<std::size_t>(m.instrs - 1)].Code() == Instr::CODE_EXPAND;
     }
     EXPECT_TRUE(midExpand) << "no point fell inside an expand step";
+  }
 }
 
 TEST_F(ContinueTest, CatchUpAddsNothingAndTheBattleGoesOnInTheSameRecord) {
