@@ -49,6 +49,7 @@ if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
       "bad-record|replay|--record|AAAA"
       "not-base64|continue|--record|@@@"
       "no-record|replay"
+      "negative-cut|continue|--record|AAAA|--instrs|-3"
       "empty-record|continue|--record|AAAAAAAAAAAAAAAA|--instrs|5"
       "unknown-map|ladder|--map|9999|--size|1|--grade|1|--tables|${HEX_TABLES_FILE}"
       "missing-size|ladder|--map|1001|--grade|1|--tables|${HEX_TABLES_FILE}")
