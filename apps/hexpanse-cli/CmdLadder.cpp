@@ -42,7 +42,7 @@ int RunLadder(Args& args) {
     const auto& size = Row<MapSizeTableData>(TableDataSheet::MapSize, ParseInt(*sizeEntry, "--size"), "map size");
     const auto& grade = Row<GameGradeTableData>(TableDataSheet::GameGrade, ParseInt(*gradeEntry, "--grade"), "grade");
 
-    Device::SetLanguage(LocaleLanguage());
+    Options::SetDeviceLanguage(LocaleLanguage());
     GameData& data = GameData::Instance();
     data.TheOptions = Options{};  // new options follow the device's language
     if (stored) {

@@ -1,0 +1,95 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Ui.h"
+#include "engine/World.h"
+
+union SDL_Event;
+
+namespace hex {
+
+// One scene: its world objects, its camera and its interface canvas.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    const std::string& Name() const { return _name; }
+    Node& World() { return *_world; }
+    Canvas& Ui() { return *_canvas; }
+    Camera& MainCamera() { return _camera; }
+
+private:
+    std::string _name;
+    std::unique_ptr<Node> _world;
+    std::unique_ptr<Canvas> _canvas;
+    Camera _camera;
+};
+
+struct AppOptions {
+    std::string Title = "Hexpanse";
+    int Width = 540, Height = 960;
+    bool Headless = false;
+    float FixedDt = 0;            // seconds per frame; 0 = the real clock
+    std::string ScriptFile;       // timed input; the app quits when it ends
+    std::filesystem::path ShotDir = ".";
+    double MaxSeconds = 0;        // quit after this much game time (0 = never)
+    bool Vsync = true;
+    bool Audio = true;
+};
+
+// The window, the loop and the scenes.
+class App {
+public:
+    static App& Instance();
+    bool Init(const AppOptions& options);
+    void Shutdown();
+    int Run();
+    void Quit() { _quit = true; }
+    bool Running() const { return _initialised && !_quit; }
+    bool Headless() const { return _options.Headless; }
+    const AppOptions& Options() const { return _options; }
+
+    using SceneBuilder = std::function<void(Scene&)>;
+    static void RegisterScene(const std::string& name, SceneBuilder build);
+    static bool HasScene(const std::string& name);
+    // Switches at the end of the frame; the old scene's objects are destroyed.
+    void LoadScene(const std::string& name);
+    Scene* ActiveScene() { return _scene.get(); }
+    std::string ActiveSceneName() const { return _scene ? _scene->Name() : std::string(); }
+    // Objects that survive scene changes.
+    Node& Global() { return *_global; }
+
+    // One frame of `dt` real seconds: input, callbacks, routines, tweens, drawing.
+    void Frame(float dt);
+    void Render();
+    bool Screenshot(const std::filesystem::path& file);
+    int ScreenWidth() const { return _w; }
+    int ScreenHeight() const { return _h; }
+    void Resize(int w, int h);
+    void HandleEvent(const SDL_Event& e);
+
+    // Frame hooks for code outside the node tree (the headless script).
+    std::function<void(float)> BeforeFrame;
+    std::function<void()> AfterRender;
+    long long LastFrameQuads() const { return _quads; }
+
+private:
+    void SwitchScene();
+    AppOptions _options;
+    bool _initialised = false;
+    bool _quit = false;
+    int _w = 540, _h = 960;
+    std::unique_ptr<Node> _global;
+    std::unique_ptr<Scene> _scene;
+    std::optional<std::string> _nextScene;
+    long long _quads = 0;
+    std::vector<std::pair<Node*, Affine>> _drawList;
+};
+
+}  // namespace hex

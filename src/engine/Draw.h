@@ -1,0 +1,36 @@
+#pragma once
+// Engine-internal drawing helpers (these files may include SDL; scenes never include this).
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/Graphics.h"
+#include "engine/Math.h"
+
+namespace hex {
+
+struct DrawContext {
+    SDL_Renderer* Renderer = nullptr;
+    float ScreenW = 0, ScreenH = 0;
+    float CanvasScale = 1;   // canvas units -> pixels
+    float PixelsPerUnit = 1; // world units -> pixels, for the world pass
+    std::vector<SDL_Rect> Clips;
+    long long Quads = 0;
+
+    void PushClip(Rect screenRectYUp);
+    void PopClip();
+};
+
+// Draws `sprite` over the local rectangle `local` (units of the transform) mapped by `m`
+// (to screen pixels, y up). Nine-slice sprites keep their borders at `borderScale` pixels each.
+void DrawSprite(DrawContext& ctx, const Sprite& sprite, Rect local, const Affine& m, Color tint,
+                float borderScale = 1, bool flipX = false);
+// Part of a sprite, filled from the left up to `amount` (0..1) of its width.
+void DrawSpriteFilled(DrawContext& ctx, const Sprite& sprite, Rect local, const Affine& m, Color tint, float amount);
+void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, const Affine& m, Color tint,
+                 bool flipX = false);
+void FillRect(DrawContext& ctx, Rect local, const Affine& m, Color color);
+SDL_Renderer* CurrentRenderer();
+void SetCurrentRenderer(SDL_Renderer* r);
+
+}  // namespace hex

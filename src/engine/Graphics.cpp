@@ -1,0 +1,289 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/base/Log.h"
+#include "engine/Draw.h"
+#include "engine/Graphics.h"
+
+namespace hex {
+namespace {
+SDL_Renderer* g_renderer = nullptr;
+SpritePtr g_rounded, g_circle, g_white;
+
+TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
+    if (!s) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    TexturePtr t;
+    if (g_renderer) {
+        SDL_Texture* raw = SDL_CreateTextureFromSurface(g_renderer, rgba);
+        if (raw) {
+            SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+            t = std::make_shared<Texture>(raw, rgba->w, rgba->h);
+        }
+    } else {
+        t = std::make_shared<Texture>(nullptr, rgba->w, rgba->h);
+    }
+    if (t && keepPixels) {
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) {
+                const std::uint8_t* p = row + x * 4;
+                px[static_cast<std::size_t>(y * rgba->w + x)] = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                                                (std::uint32_t{p[2]} << 8) | p[3];
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        t->KeepPixels(std::move(px));
+    }
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+// A white shape with soft edges, drawn by coverage so small sizes stay smooth.
+TexturePtr MakeShape(int size, float radius) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(size * size));
+    const float half = static_cast<float>(size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // distance outside the rounded box, sampled 4x4
+            float cover = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float fx = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4 - half;
+                    const float fy = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4 - half;
+                    const float qx = std::fabs(fx) - (half - radius), qy = std::fabs(fy) - (half - radius);
+                    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                    const float d = std::sqrt(ox * ox + oy * oy) - radius;
+                    if (d <= 0) cover += 1.0f / 16;
+                }
+            const auto a = static_cast<std::uint32_t>(std::lround(cover * 255));
+            px[static_cast<std::size_t>(y * size + x)] = 0xFFFFFF00u | a;
+        }
+    return Texture::FromRgba(size, size, px.data());
+}
+}  // namespace
+
+SDL_Renderer* CurrentRenderer() { return g_renderer; }
+void SetCurrentRenderer(SDL_Renderer* r) {
+    if (r != g_renderer) BuiltinSprites::Reset();
+    g_renderer = r;
+}
+
+Texture::Texture(SDL_Texture* raw, int width, int height) : _raw(raw), _w(width), _h(height) {}
+Texture::~Texture() {
+    if (_raw) SDL_DestroyTexture(_raw);
+}
+
+std::optional<Color> Texture::GetPixel(int x, int y) const {
+    if (_pixels.empty() || x < 0 || y < 0 || x >= _w || y >= _h) return std::nullopt;
+    const std::uint32_t p = _pixels[static_cast<std::size_t>(y * _w + x)];
+    return Color::Rgba8(static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                        static_cast<int>(p & 255));
+}
+
+TexturePtr Texture::Load(const std::filesystem::path& file, bool keepPixels) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) {
+        Log::Error("Cannot load image " + file.string() + ": " + IMG_GetError());
+        return nullptr;
+    }
+    TexturePtr t = FromSurface(s, keepPixels);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepPixels) {
+    // 0xRRGGBBAA words -> bytes R, G, B, A
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * 4));
+    for (int i = 0; i < w * h; ++i) {
+        const std::uint32_t p = rgba[i];
+        bytes[static_cast<std::size_t>(i * 4 + 0)] = static_cast<std::uint8_t>(p >> 24);
+        bytes[static_cast<std::size_t>(i * 4 + 1)] = static_cast<std::uint8_t>(p >> 16);
+        bytes[static_cast<std::size_t>(i * 4 + 2)] = static_cast<std::uint8_t>(p >> 8);
+        bytes[static_cast<std::size_t>(i * 4 + 3)] = static_cast<std::uint8_t>(p);
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    TexturePtr t = FromSurface(s, keepPixels);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return std::nullopt;
+    ImageStats st;
+    st.Width = rgba->w;
+    st.Height = rgba->h;
+    std::vector<int> counts(1 << 18, 0);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            ++counts[static_cast<std::size_t>((p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2))];
+        }
+    }
+    int largest = 0;
+    for (int c : counts) {
+        if (c > 0) ++st.DistinctColours;
+        largest = std::max(largest, c);
+    }
+    const int total = std::max(1, rgba->w * rgba->h);
+    st.LargestShare = static_cast<float>(largest) / static_cast<float>(total);
+    SDL_FreeSurface(rgba);
+    return st;
+}
+
+namespace BuiltinSprites {
+SpritePtr RoundedRect() {
+    if (!g_rounded) {
+        auto s = std::make_shared<Sprite>();
+        s->Name = "RoundedRect";
+        s->Tex = MakeShape(96, 32);
+        s->Src = {0, 0, 96, 96};
+        for (float& b : s->Border) b = 32;
+        g_rounded = s;
+    }
+    return g_rounded;
+}
+SpritePtr Circle() {
+    if (!g_circle) {
+        auto s = std::make_shared<Sprite>();
+        s->Name = "Circle";
+        s->Tex = MakeShape(128, 64);
+        s->Src = {0, 0, 128, 128};
+        g_circle = s;
+    }
+    return g_circle;
+}
+SpritePtr WhitePixel() {
+    if (!g_white) {
+        auto s = std::make_shared<Sprite>();
+        s->Name = "White";
+        const std::uint32_t px[16] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                      0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                      0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+        s->Tex = Texture::FromRgba(4, 4, px);
+        s->Src = {1, 1, 2, 2};
+        g_white = s;
+    }
+    return g_white;
+}
+void Reset() {
+    g_rounded.reset();
+    g_circle.reset();
+    g_white.reset();
+}
+}  // namespace BuiltinSprites
+
+// ---------------------------------------------------------------- drawing
+
+void DrawContext::PushClip(Rect r) {
+    SDL_Rect c{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(ScreenH - (r.y + r.h))),
+               static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+    if (!Clips.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&c, &Clips.back(), &out)) out = SDL_Rect{0, 0, 0, 0};
+        c = out;
+    }
+    Clips.push_back(c);
+    SDL_RenderSetClipRect(Renderer, &Clips.back());
+}
+
+void DrawContext::PopClip() {
+    if (!Clips.empty()) Clips.pop_back();
+    SDL_RenderSetClipRect(Renderer, Clips.empty() ? nullptr : &Clips.back());
+}
+
+void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, const Affine& m, Color tint,
+                 bool flipX) {
+    if (!tex || tint.a <= 0.002f || local.w == 0 || local.h == 0) return;
+    if (!ctx.Clips.empty() && (ctx.Clips.back().w <= 0 || ctx.Clips.back().h <= 0)) return;
+    const Vec2 c = m.Apply(local.Center());
+    const float det = m.a * m.d - m.b * m.c;
+    const float w = local.w * m.ScaleX(), h = local.h * m.ScaleY();
+    if (w < 0.01f || h < 0.01f) return;
+    SDL_FRect dst{c.x - w / 2, (ctx.ScreenH - c.y) - h / 2, w, h};
+    // cull what lies wholly off screen
+    const float reach = std::max(w, h);
+    if (dst.x + reach < -reach * 0.5f || dst.y + reach < -reach * 0.5f || dst.x - reach > ctx.ScreenW ||
+        dst.y - reach > ctx.ScreenH)
+        return;
+    auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    SDL_SetTextureColorMod(tex, to8(tint.r), to8(tint.g), to8(tint.b));
+    SDL_SetTextureAlphaMod(tex, to8(tint.a));
+    const bool mirror = flipX != (det < 0);
+    const float deg = m.Degrees();
+    ++ctx.Quads;
+    if (!mirror && std::fabs(deg) < 0.01f) {
+        SDL_RenderCopyF(ctx.Renderer, tex, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(ctx.Renderer, tex, &src, &dst, -(det < 0 ? deg + 180 : deg), nullptr,
+                          mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+}
+
+void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m, Color tint, float borderScale,
+                bool flipX) {
+    if (!sp.Tex) return;
+    auto srcRect = [&](float x, float y, float w, float h) {
+        return SDL_Rect{static_cast<int>(std::lround(sp.Src.x + x)), static_cast<int>(std::lround(sp.Src.y + y)),
+                        static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    };
+    if (!sp.Sliced()) {
+        DrawTexture(ctx, sp.Tex->Raw(), srcRect(0, 0, sp.Src.w, sp.Src.h), local, m, tint, flipX);
+        return;
+    }
+    // Nine-slice: corners keep their size, edges and middle stretch.
+    float l = sp.Border[0] * borderScale, b = sp.Border[1] * borderScale;
+    float r = sp.Border[2] * borderScale, t = sp.Border[3] * borderScale;
+    const float kx = (l + r) > local.w ? local.w / (l + r) : 1, ky = (b + t) > local.h ? local.h / (b + t) : 1;
+    l *= kx;
+    r *= kx;
+    b *= ky;
+    t *= ky;
+    const float xs[4] = {local.x, local.x + l, local.x + local.w - r, local.x + local.w};
+    const float ys[4] = {local.y, local.y + b, local.y + local.h - t, local.y + local.h};
+    const float sxs[4] = {0, sp.Border[0], sp.Src.w - sp.Border[2], sp.Src.w};
+    // texture y runs down: the bottom row of the picture is at the texture's bottom
+    const float sys[4] = {sp.Src.h, sp.Src.h - sp.Border[1], sp.Border[3], 0};
+    for (int iy = 0; iy < 3; ++iy)
+        for (int ix = 0; ix < 3; ++ix) {
+            const Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
+            const float sw = sxs[ix + 1] - sxs[ix], sh = sys[iy] - sys[iy + 1];
+            if (part.w <= 0 || part.h <= 0 || sw <= 0 || sh <= 0) continue;
+            // Pieces overlap by about a pixel so rounding never leaves a seam.
+            const float gx = 0.6f / std::max(1e-4f, m.ScaleX()), gy = 0.6f / std::max(1e-4f, m.ScaleY());
+            const Rect grown{part.x - gx, part.y - gy, part.w + 2 * gx, part.h + 2 * gy};
+            DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), grown, m, tint);
+        }
+}
+
+void DrawSpriteFilled(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m, Color tint, float amount) {
+    amount = Clamp01(amount);
+    if (amount <= 0 || !sp.Tex) return;
+    if (sp.Sliced()) {
+        Rect part = local;
+        part.w *= amount;
+        DrawSprite(ctx, sp, part, m, tint, 1);
+        return;
+    }
+    const SDL_Rect src{static_cast<int>(sp.Src.x), static_cast<int>(sp.Src.y),
+                       std::max(1, static_cast<int>(std::lround(sp.Src.w * amount))), static_cast<int>(sp.Src.h)};
+    DrawTexture(ctx, sp.Tex->Raw(), src, Rect{local.x, local.y, local.w * amount, local.h}, m, tint);
+}
+
+void FillRect(DrawContext& ctx, Rect local, const Affine& m, Color color) {
+    auto w = BuiltinSprites::WhitePixel();
+    DrawSprite(ctx, *w, local, m, color);
+}
+
+}  // namespace hex
