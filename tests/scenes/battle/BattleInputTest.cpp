@@ -45,6 +45,21 @@ TEST_F(BattleInputTest, GuardsKeepTheFingerFromSelecting) {
     }
 }
 
+TEST_F(BattleInputTest, ASecondFingerUndoesThePressOfTheFirst) {
+    Open(FIELD, Seats(2));
+    Touch::Press(0, ScreenOf(0));
+    Frame();
+    ASSERT_EQ(battle->Selected(), At(0));
+    Touch::Press(1, ScreenOf(11));  // a pinch begins
+    Frame();
+    EXPECT_EQ(battle->Selected(), nullptr);
+    EXPECT_EQ(battle->TileView(0)->Style->LocalScale(), battle->TileView(0)->NormalScale());
+    Touch::Release(0, ScreenOf(0));
+    Touch::Release(1, ScreenOf(11));
+    Frame();
+    EXPECT_EQ(battle->Focused(), nullptr);
+}
+
 TEST_F(BattleInputTest, AFingerThatMovesMoreThanSixteenPixelsIsADrag) {
     for (const float moved : {16.0f, 17.0f}) {
         SCOPED_TRACE(moved);
