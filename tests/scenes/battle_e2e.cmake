@@ -1,6 +1,7 @@
 # The battle scene end to end: a ladder battle played headless by a touch script (focus, attack,
 # end the expand step, hold to grow, end the turn, computer players), screenshots at each stage,
-# and the battle's final state digest against hexpanse-cli's replay of the record the game stored.
+# and the battle's final state digest against hexpanse-cli's replay of the record the game stored;
+# then the game continues the stored battle and replays the record, each to the same digest.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(REMOVE_RECURSE "${OUT}")
   file(MAKE_DIRECTORY "${OUT}/shots")
@@ -39,6 +40,23 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(round LESS 3)
     message(FATAL_ERROR "the script should reach round 3, the record stops in round ${round}")
   endif()
+  # The game itself continues the stored battle and replays the exported record to the same state.
+  foreach(how "continue|--continue" "replay|--replay;@${OUT}/record.txt")
+    string(REPLACE "|" ";" parts "${how}")
+    list(POP_FRONT parts name)
+    file(MAKE_DIRECTORY "${OUT}/${name}")
+    execute_process(
+      COMMAND ${GAME} --headless --fixed-dt --data-dir ${OUT}/data --shots ${OUT}/${name} --script ${OPEN_SCRIPT}
+              ${parts} --digest ${OUT}/${name}/digest.txt
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the game's ${name} exited with ${rc}:\n${out}\n${err}")
+    endif()
+    file(STRINGS ${OUT}/${name}/digest.txt reached)
+    if(NOT reached STREQUAL digest)
+      message(FATAL_ERROR "the game's ${name} ends in ${reached}, the battle ended in ${digest}")
+    endif()
+  endforeach()
   return()
 endif()
 
@@ -46,6 +64,7 @@ if(TARGET hexpanse AND TARGET hexpanse-cli AND HEX_TABLES_FILE)
   add_test(NAME scenes.battle_headless
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DCLI=$<TARGET_FILE:hexpanse-cli>
       -DTABLES=${HEX_TABLES_FILE} -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/battle.script
+      -DOPEN_SCRIPT=${CMAKE_CURRENT_LIST_DIR}/battle-open.script
       -DOUT=${PROJECT_BINARY_DIR}/battle-run -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(scenes.battle_headless PROPERTIES TIMEOUT 200 LABELS e2e
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
