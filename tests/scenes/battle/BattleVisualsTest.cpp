@@ -108,6 +108,27 @@ TEST_F(PacingTest, ATakenTileBurstsOneWaveAndWaterSoundsLikeWater) {
     EXPECT_EQ(battle->FreeWaves(), static_cast<std::size_t>(MonoBattle::POOL_SIZE));
 }
 
+TEST_F(PacingTest, CuttingSupplyMarksEveryVisibleTileAndSoundsOnce) {
+    // Seat 2 takes tile 1 and cuts tiles 2 and 3 off from seat 1's stronghold.
+    Open({"S1:5 P1:2 P1:3 P1:3", "S2:9 P2:20 M M"}, Seats(2));
+    ASSERT_GT(At(2)->Voltage, 0);
+    Frames(1);
+    sounds.clear();
+    core.Expand(P(2), At(5), At(1));
+    ASSERT_EQ(At(1)->Seat(), 2);
+    EXPECT_EQ(At(2)->Voltage, 0);
+    EXPECT_TRUE(battle->TileView(2)->VoltageAnimation());
+    EXPECT_TRUE(battle->TileView(3)->VoltageAnimation());
+    int redMinusOne = 0;
+    for (auto& child : battle->HudRoot->Children())
+        if (auto* f = child->Get<HudFloatingCtrl>())
+            redMinusOne += f->Label->Text == "-1" && f->Label->GetColor() == MonoBattle::RED ? 1 : 0;
+    EXPECT_EQ(redMinusOne, 2);
+    EXPECT_EQ(Count(AssetName::UI_Error), 1);
+    EXPECT_EQ(Count(AssetName::UI_Placed), 1) << "the target taken";
+    EXPECT_TRUE(battle->StepByStep());
+}
+
 TEST_F(PacingTest, FogClearingAgainWhileItFadesEndsFogged) {
     Open(STRIP, Seats(2), true);
     Node* fog = battle->FogView(2);
