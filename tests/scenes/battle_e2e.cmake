@@ -68,4 +68,21 @@ if(TARGET hexpanse AND TARGET hexpanse-cli AND HEX_TABLES_FILE)
       -DOUT=${PROJECT_BINARY_DIR}/battle-run -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(scenes.battle_headless PROPERTIES TIMEOUT 200 LABELS e2e
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+  # Battles that cannot be opened: exit code 2 and one line saying why.
+  file(WRITE ${PROJECT_BINARY_DIR}/battle-refusals/damaged-record.txt "not a record\n")
+  foreach(case
+      "unknown-map|--ladder|9999|--size|1|--grade|1"
+      "ladder-without-size|--ladder|1001|--grade|1"
+      "damaged-record|--replay|@${PROJECT_BINARY_DIR}/battle-refusals/damaged-record.txt"
+      "missing-record-file|--replay|@${PROJECT_BINARY_DIR}/battle-refusals/none.txt"
+      "nothing-to-continue|--continue"
+      "unknown-recent-game|--replay|ar7")
+    string(REPLACE "|" ";" parts "${case}")
+    list(POP_FRONT parts name)
+    add_test(NAME scenes.battle_refuses.${name}
+      COMMAND sh -c "err=$(\"$0\" \"$@\" 2>&1 >/dev/null | grep '^hexpanse: '); \"$0\" \"$@\" >/dev/null 2>&1; test $? -eq 2 && test $(printf '%s\\n' \"$err\" | wc -l) -eq 1"
+              $<TARGET_FILE:hexpanse> --headless --data-dir ${PROJECT_BINARY_DIR}/battle-refusals/data-${name} ${parts})
+    set_tests_properties(scenes.battle_refuses.${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endforeach()
 endif()
