@@ -81,7 +81,7 @@ if(TARGET hexpanse AND TARGET hexpanse-cli AND HEX_TABLES_FILE)
     string(REPLACE "|" ";" parts "${case}")
     list(POP_FRONT parts name)
     add_test(NAME scenes.battle_refuses.${name}
-      COMMAND sh -c "err=$(\"$0\" \"$@\" 2>&1 >/dev/null | grep '^hexpanse: '); \"$0\" \"$@\" >/dev/null 2>&1; test $? -eq 2 && test $(printf '%s\\n' \"$err\" | wc -l) -eq 1"
+      COMMAND sh -c "err=$(\"$0\" \"$@\" 2>&1 >/dev/null | grep '^hexpanse: '); \"$0\" \"$@\" >/dev/null 2>&1; test $? -eq 2 && test -n \"$err\" && test $(printf '%s\\n' \"$err\" | wc -l) -eq 1"
               $<TARGET_FILE:hexpanse> --headless --data-dir ${PROJECT_BINARY_DIR}/battle-refusals/data-${name} ${parts})
     set_tests_properties(scenes.battle_refuses.${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
