@@ -74,6 +74,7 @@ if(TARGET hexpanse AND TARGET hexpanse-cli AND HEX_TABLES_FILE)
   foreach(case
       "unknown-map|--ladder|9999|--size|1|--grade|1"
       "ladder-without-size|--ladder|1001|--grade|1"
+      "unknown-style|--ladder|1001|--size|1|--grade|1|--style|4242"
       "damaged-record|--replay|@${PROJECT_BINARY_DIR}/battle-refusals/damaged-record.txt"
       "missing-record-file|--replay|@${PROJECT_BINARY_DIR}/battle-refusals/none.txt"
       "nothing-to-continue|--continue"

@@ -267,6 +267,11 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
         else if (grade == nullptr) *error = "no game grade " + std::to_string(launch.Grade);
         if (!error->empty()) return false;
         const int style = launch.Style >= 0 ? launch.Style : GameData::Instance().TheProfile.UseTileStyle;
+        if (TableDataManager::Get<TileStyleTableData>(TableDataSheet::TileStyle, style) == nullptr) {
+            // Without a style the person's tiles could not be told from free land.
+            *error = "no tile style " + std::to_string(style);
+            return false;
+        }
         if (!GameHelper::EnterLadderBattle(*map, *size, *grade, style)) {
             *error = "the ladder battle cannot be set up (see the log)";
             return false;
