@@ -2,6 +2,7 @@
 // The battle scene without a window: the engine's services reset per test, the templates
 // package registered from a temporary folder, sounds recorded by name, and frames driven by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,9 @@ protected:
         BattleTest::SetUp();
         ResetEngine();
         GameSetting::Init();
-        const std::filesystem::path root = std::filesystem::path(HEX_BINARY_DIR) / "scene-test-assets";
+        // One folder per test process: ctest runs the tests side by side.
+        assetsFolder = std::filesystem::path(HEX_BINARY_DIR) / ("scene-test-assets-" + std::to_string(::getpid()));
+        const std::filesystem::path& root = assetsFolder;
         const AssetBundleHead& head = GameSetting::AbHeadDict[AssetBundleKey::Templates];
         std::filesystem::create_directories(root / head.Name);
         {
@@ -68,6 +71,8 @@ protected:
         camera.OrthographicSize = 12;
     }
     void TearDown() override {
+        std::error_code ignored;
+        if (!assetsFolder.empty()) std::filesystem::remove_all(assetsFolder, ignored);
         world.reset();
         Node::FlushDestroyed();
         soundRoot.reset();
@@ -160,6 +165,7 @@ protected:
         return out;
     }
 
+    std::filesystem::path assetsFolder;
     Camera camera;
     std::unique_ptr<Node> world;
     std::unique_ptr<Node> soundRoot;
