@@ -7,7 +7,8 @@
 namespace hex::GameHelper {
 namespace {
 
-// Keys whose stored text was damaged and could not be backed up: saving over them would lose it.
+// Keys whose stored text could not be read, or was damaged and could not be backed up:
+// saving over them would lose it.
 bool& Guarded(bool profile) {
     static bool guard[2] = {false, false};
     return guard[profile ? 0 : 1];
@@ -16,9 +17,18 @@ bool& Guarded(bool profile) {
 template <typename T>
 bool Load(const std::string& key, T& into, bool profile) {
     IKeyValueStore& store = Storage::Instance();
-    const std::optional<std::string> text = store.Get(key);
+    std::string stored;
+    const IKeyValueStore::ReadResult result = store.TryGet(key, stored);
     Guarded(profile) = false;
-    if (!text) return true;
+    if (result == IKeyValueStore::ReadResult::Failed) {
+        // The save may well be there (a busy or failing disk): never take it for no save.
+        Guarded(profile) = true;
+        Log::Error("LoadArchive: " + key + " could not be read from the store; starting anew without overwriting it");
+        into = T{};
+        return false;
+    }
+    if (result == IKeyValueStore::ReadResult::Missing) return true;
+    const std::optional<std::string> text = std::move(stored);
     std::string error;
     if (std::optional<T> read = T::FromJson(*text, &error)) {
         into = std::move(*read);
@@ -49,7 +59,7 @@ bool SaveArchive(const std::string& key) {
     const bool profile = key == ArchiveKey::Profile;
     if (!profile && key != ArchiveKey::Options) return false;
     if (Guarded(profile)) {
-        Log::Error("SaveArchive: " + key + " holds a damaged text that could not be backed up; not saved");
+        Log::Error("SaveArchive: " + key + " holds a text that could not be read or backed up; not saved");
         return false;
     }
     const std::string text = profile ? data.TheProfile.ToJson() : data.TheOptions.ToJson();

@@ -131,18 +131,26 @@ bool KeyValueStore::Has(const std::string& key) const {
 }
 
 std::optional<std::string> KeyValueStore::Get(const std::string& key) const {
+    std::string value;
+    if (TryGet(key, value) != ReadResult::Found) return std::nullopt;
+    return value;
+}
+
+IKeyValueStore::ReadResult KeyValueStore::TryGet(const std::string& key, std::string& value) const {
     Impl::BindKey(_impl->get, key);
-    std::optional<std::string> value;
+    ReadResult result = ReadResult::Missing;
     const int rc = sqlite3_step(_impl->get);
     if (rc == SQLITE_ROW) {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(_impl->get, 0));
         const int size = sqlite3_column_bytes(_impl->get, 0);
         value = data != nullptr ? std::string(data, static_cast<std::size_t>(size)) : std::string();
+        result = ReadResult::Found;
     } else if (rc != SQLITE_DONE) {
         Log::Error("KeyValueStore.Get(" + key + "): " + _impl->Error());
+        result = ReadResult::Failed;
     }
     Impl::Done(_impl->get);
-    return value;
+    return result;
 }
 
 bool KeyValueStore::Set(const std::string& key, const std::string& value) {

@@ -25,6 +25,7 @@ public:
 
     bool Has(const std::string& key) const override;
     std::optional<std::string> Get(const std::string& key) const override;
+    ReadResult TryGet(const std::string& key, std::string& value) const override;
     bool Set(const std::string& key, const std::string& value) override;
     bool Delete(const std::string& key) override;
 

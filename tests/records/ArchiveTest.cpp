@@ -26,6 +26,28 @@ private:
     std::string _suffix;
 };
 
+// A store whose reads of one key fail (a busy or failing disk) while the value is there.
+class UnreadableStore final : public IKeyValueStore {
+public:
+    explicit UnreadableStore(std::string key) : _key(std::move(key)) {}
+    bool Has(const std::string& key) const override { return _inner.Has(key); }
+    std::optional<std::string> Get(const std::string& key) const override {
+        if (key == _key) return std::nullopt;
+        return _inner.Get(key);
+    }
+    ReadResult TryGet(const std::string& key, std::string& value) const override {
+        if (key == _key) return ReadResult::Failed;
+        return IKeyValueStore::TryGet(key, value);
+    }
+    bool Set(const std::string& key, const std::string& value) override { return _inner.Set(key, value); }
+    bool Delete(const std::string& key) override { return _inner.Delete(key); }
+    MemoryKeyValueStore& Inner() { return _inner; }
+
+private:
+    MemoryKeyValueStore _inner;
+    std::string _key;
+};
+
 class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +116,17 @@ TEST_F(ArchiveTest, DamagedSaveThatCannotBeBackedUpIsNeverOverwritten) {
     EXPECT_FALSE(GameHelper::SaveArchive(ArchiveKey::Profile));
     EXPECT_EQ(refusing.Get(ArchiveKey::Profile), "not json");
     EXPECT_TRUE(GameHelper::SaveArchive(ArchiveKey::Options));  // the other key is not affected
+}
+
+TEST_F(ArchiveTest, SaveThatFailsToReadIsNotTakenForNoSave) {
+    UnreadableStore unreadable(ArchiveKey::Profile);
+    Storage::Install(&unreadable);
+    unreadable.Inner().Set(ArchiveKey::Profile, "{\"Coin\": 900}");
+    LogCapture log;
+    EXPECT_FALSE(GameHelper::LoadArchive(ArchiveKey::Profile));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be read"));
+    EXPECT_FALSE(GameHelper::SaveArchive(ArchiveKey::Profile)) << "a new profile must not replace the unread one";
+    EXPECT_EQ(unreadable.Inner().Get(ArchiveKey::Profile), "{\"Coin\": 900}");
 }
 
 }  // namespace

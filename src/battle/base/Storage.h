@@ -9,9 +9,19 @@ namespace hex {
 // this interface; the SQLite store of hexstore implements it for the programs.
 class IKeyValueStore {
 public:
+    enum class ReadResult { Found, Missing, Failed };
+
     virtual ~IKeyValueStore() = default;
     virtual bool Has(const std::string& key) const = 0;
+    // None for a missing key and for a failed read alike; use TryGet where the two differ
+    // (a save that failed to read must not be taken for no save and overwritten).
     virtual std::optional<std::string> Get(const std::string& key) const = 0;
+    virtual ReadResult TryGet(const std::string& key, std::string& value) const {
+        std::optional<std::string> v = Get(key);
+        if (!v) return ReadResult::Missing;
+        value = std::move(*v);
+        return ReadResult::Found;
+    }
     virtual bool Set(const std::string& key, const std::string& value) = 0;
     virtual bool Delete(const std::string& key) = 0;
 };
