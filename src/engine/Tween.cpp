@@ -66,6 +66,19 @@ Vec2 ShakeAt(const std::vector<Vec2>& pts, float progress) {
     return from + (to - from) * f;
 }
 
+Vec2 LerpVec(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+Vec3 LerpVec(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
+
+// A running tween from the value `get` reads when it begins: `set(from, eased)` each step.
+template <typename V, typename Get, typename Set>
+TweenPtr FromStart(const void* target, float duration, Get get, Set set) {
+    auto from = std::make_shared<V>();
+    auto t = std::make_shared<FnTween>(
+        duration, [from, get] { *from = get(); }, [from, set](float e, float) { set(*from, e); });
+    t->SetTarget(target);
+    return Tweens::Add(t);
+}
+
 bool KillIn(Tween& t, const void* target, bool complete);
 
 }  // namespace
@@ -274,101 +287,63 @@ TweenPtr Tweens::Number(float from, float to, float duration, std::function<void
 }
 
 TweenPtr Tweens::Move(Node* n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->WorldPosition(); },
-        [n, from, to](float e, float) {
-            const Vec3 f = *from;
-            n->SetWorldPosition({Lerp(f.x, to.x, e), Lerp(f.y, to.y, e), Lerp(f.z, to.z, e)});
-        });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec3>(
+        n, duration, [n] { return n->WorldPosition(); },
+        [n, to](Vec3 from, float e) { n->SetWorldPosition(LerpVec(from, to, e)); });
 }
 
 TweenPtr Tweens::LocalMove(Node* n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalPosition(); },
-        [n, from, to](float e, float) {
-            const Vec3 f = *from;
-            n->SetLocalPosition({Lerp(f.x, to.x, e), Lerp(f.y, to.y, e), Lerp(f.z, to.z, e)});
-        });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec3>(
+        n, duration, [n] { return n->LocalPosition(); },
+        [n, to](Vec3 from, float e) { n->SetLocalPosition(LerpVec(from, to, e)); });
 }
 
 TweenPtr Tweens::Scale(Node* n, Vec2 to, float duration) {
-    auto from = std::make_shared<Vec2>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalScale(); },
-        [n, from, to](float e, float) { n->SetLocalScale(Vec2{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)}); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec2>(
+        n, duration, [n] { return n->LocalScale(); },
+        [n, to](Vec2 from, float e) { n->SetLocalScale(LerpVec(from, to, e)); });
 }
 
 TweenPtr Tweens::Rotate(Node* n, float to, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalRotation(); },
-        [n, from, to](float e, float) { n->SetLocalRotation(Lerp(*from, to, e)); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->LocalRotation(); },
+        [n, to](float from, float e) { n->SetLocalRotation(Lerp(from, to, e)); });
 }
 
 TweenPtr Tweens::RotateBy(Node* n, float by, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalRotation(); },
-        [n, from, by](float e, float) { n->SetLocalRotation(*from + by * e); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->LocalRotation(); },
+        [n, by](float from, float e) { n->SetLocalRotation(from + by * e); });
 }
 
 TweenPtr Tweens::Fade(Node* n, float to, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->GetColor().a; },
-        [n, from, to](float e, float) { n->SetColor(n->GetColor().WithAlpha(Lerp(*from, to, e))); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->GetColor().a; },
+        [n, to](float from, float e) { n->SetColor(n->GetColor().WithAlpha(Lerp(from, to, e))); });
 }
 
 TweenPtr Tweens::FadeGroup(Node* n, float to, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->GroupAlpha(); },
-        [n, from, to](float e, float) { n->SetGroupAlpha(Lerp(*from, to, e)); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->GroupAlpha(); },
+        [n, to](float from, float e) { n->SetGroupAlpha(Lerp(from, to, e)); });
 }
 
 TweenPtr Tweens::ColorTo(Node* n, Color to, float duration) {
-    auto from = std::make_shared<Color>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->GetColor(); },
-        [n, from, to](float e, float) { n->SetColor(LerpColor(*from, to, e)); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Color>(
+        n, duration, [n] { return n->GetColor(); },
+        [n, to](Color from, float e) { n->SetColor(LerpColor(from, to, e)); });
 }
 
 TweenPtr Tweens::Size(UiNode* n, Vec2 to, float duration) {
-    auto from = std::make_shared<Vec2>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->SizeDelta; },
-        [n, from, to](float e, float) { n->SizeDelta = Vec2{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)}; });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec2>(
+        n, duration, [n] { return n->SizeDelta; },
+        [n, to](Vec2 from, float e) { n->SizeDelta = LerpVec(from, to, e); });
 }
 
 TweenPtr Tweens::AnchorMove(UiNode* n, Vec2 to, float duration) {
-    auto from = std::make_shared<Vec2>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->AnchoredPosition; },
-        [n, from, to](float e, float) {
-            n->AnchoredPosition = Vec2{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)};
-        });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec2>(
+        n, duration, [n] { return n->AnchoredPosition; },
+        [n, to](Vec2 from, float e) { n->AnchoredPosition = LerpVec(from, to, e); });
 }
 
 TweenPtr Tweens::ShakePosition(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut) {
