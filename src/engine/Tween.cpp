@@ -79,6 +79,27 @@ TweenPtr FromStart(const void* target, float duration, Get get, Set set) {
     return Tweens::Add(t);
 }
 
+// A shake about the value `get` reads when it begins (the points are drawn then too):
+// `set(base, offset)` each step.
+template <typename V, typename Get, typename Set>
+TweenPtr Shake(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut, Get get,
+               Set set) {
+    struct S {
+        V base{};
+        std::vector<Vec2> pts;
+    };
+    auto s = std::make_shared<S>();
+    auto t = std::make_shared<FnTween>(
+        duration,
+        [=] {
+            s->base = get();
+            s->pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
+        },
+        [s, set](float, float p) { set(s->base, ShakeAt(s->pts, p)); });
+    t->SetEase(Ease::Linear).SetTarget(n);
+    return Tweens::Add(t);
+}
+
 bool KillIn(Tween& t, const void* target, bool complete);
 
 }  // namespace
@@ -347,57 +368,21 @@ TweenPtr Tweens::AnchorMove(UiNode* n, Vec2 to, float duration) {
 }
 
 TweenPtr Tweens::ShakePosition(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut) {
-    struct S {
-        Vec3 base;
-        std::vector<Vec2> pts;
-    };
-    auto s = std::make_shared<S>();
-    auto t = std::make_shared<FnTween>(
-        duration,
-        [=] {
-            s->base = n->LocalPosition();
-            s->pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
-        },
-        [n, s](float, float p) {
-            const Vec2 o = ShakeAt(s->pts, p);
-            n->SetLocalPosition({s->base.x + o.x, s->base.y + o.y, s->base.z});
-        });
-    t->SetEase(Ease::Linear).SetTarget(n);
-    return Add(t);
+    return Shake<Vec3>(
+        n, duration, strength, vibrato, randomness, fadeOut, [n] { return n->LocalPosition(); },
+        [n](Vec3 base, Vec2 o) { n->SetLocalPosition({base.x + o.x, base.y + o.y, base.z}); });
 }
 
 TweenPtr Tweens::ShakeScale(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut) {
-    struct S {
-        Vec2 base;
-        std::vector<Vec2> pts;
-    };
-    auto s = std::make_shared<S>();
-    auto t = std::make_shared<FnTween>(
-        duration,
-        [=] {
-            s->base = n->LocalScale();
-            s->pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
-        },
-        [n, s](float, float p) { n->SetLocalScale(s->base + ShakeAt(s->pts, p)); });
-    t->SetEase(Ease::Linear).SetTarget(n);
-    return Add(t);
+    return Shake<Vec2>(
+        n, duration, strength, vibrato, randomness, fadeOut, [n] { return n->LocalScale(); },
+        [n](Vec2 base, Vec2 o) { n->SetLocalScale(base + o); });
 }
 
 TweenPtr Tweens::ShakeRotation(Node* n, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    struct S {
-        float base = 0;
-        std::vector<Vec2> pts;
-    };
-    auto s = std::make_shared<S>();
-    auto t = std::make_shared<FnTween>(
-        duration,
-        [=] {
-            s->base = n->LocalRotation();
-            s->pts = ShakePoints(duration, {strength, strength}, vibrato, randomness, fadeOut);
-        },
-        [n, s](float, float p) { n->SetLocalRotation(s->base + ShakeAt(s->pts, p).x); });
-    t->SetEase(Ease::Linear).SetTarget(n);
-    return Add(t);
+    return Shake<float>(
+        n, duration, {strength, strength}, vibrato, randomness, fadeOut, [n] { return n->LocalRotation(); },
+        [n](float base, Vec2 o) { n->SetLocalRotation(base + o.x); });
 }
 
 SequencePtr Tweens::NewSequence() {
