@@ -77,6 +77,22 @@ void CreatorHelper::RaiseIslands(Map& map, RandomX& dice, const std::vector<Tile
     }
 }
 
+void CreatorHelper::RaiseMountains(Map& map, RandomX& dice, const std::vector<Tile*>& bulges, int budget) {
+    for (Tile* t : bulges) {
+        t->Type = TileType::Mountain;
+        t->Voltage = 1;
+    }
+    if (bulges.empty()) return;
+    const int area = budget / static_cast<int>(bulges.size());
+    for (Tile* seed : bulges) {
+        MountainFilter.Init(dice, map, seed);
+        for (Tile* t : TileExtend(map, seed, area, MountainFilter)) {
+            t->Type = TileType::Mountain;
+            t->Voltage = 1;
+        }
+    }
+}
+
 void CreatorHelper::ModifyOriginAround(Map& map, Tile* origin) {
     std::vector<Tile*> blocked;
     for (Tile* t : map.GetTilesAround(origin, 1)) {
