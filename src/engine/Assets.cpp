@@ -149,6 +149,8 @@ void Templates::Reset() { Builders().clear(); }
 
 // --------------------------------------------------------------------------- loader
 
+// The loaded package holding `path`; with `file`, also the file behind it (an asset listed
+// without one then fails, logged like a missing one).
 AssetBundlePtr AssetLoader::Find(const std::string& url, int version, const std::string& path,
                                  std::optional<std::filesystem::path>* file) {
     auto bundle = AssetBundleManager::GetAssetBundle(url, version);
@@ -161,7 +163,13 @@ AssetBundlePtr AssetLoader::Find(const std::string& url, int version, const std:
         Log::Error("Asset not found at path: " + path);
         return nullptr;
     }
-    if (file) *file = bundle->FileOf(lower);
+    if (file) {
+        *file = bundle->FileOf(lower);
+        if (!*file) {
+            Log::Error("Asset not found at path: " + path);
+            return nullptr;
+        }
+    }
     return bundle;
 }
 
@@ -177,10 +185,6 @@ std::unique_ptr<Node> AssetLoader::LoadTemplate(const std::string& url, int vers
 std::shared_ptr<TextAsset> AssetLoader::LoadText(const std::string& url, int version, const std::string& path) {
     std::optional<std::filesystem::path> file;
     if (!Find(url, version, path, &file)) return nullptr;
-    if (!file) {
-        Log::Error("Asset not found at path: " + path);
-        return nullptr;
-    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
         Log::Error("Asset not found at path: " + path);
@@ -197,20 +201,12 @@ std::shared_ptr<TextAsset> AssetLoader::LoadText(const std::string& url, int ver
 TexturePtr AssetLoader::LoadTexture(const std::string& url, int version, const std::string& path) {
     std::optional<std::filesystem::path> file;
     if (!Find(url, version, path, &file)) return nullptr;
-    if (!file) {
-        Log::Error("Asset not found at path: " + path);
-        return nullptr;
-    }
     return Texture::Load(*file, true);
 }
 
 SoundClipPtr AssetLoader::LoadSound(const std::string& url, int version, const std::string& path) {
     std::optional<std::filesystem::path> file;
     if (!Find(url, version, path, &file)) return nullptr;
-    if (!file) {
-        Log::Error("Asset not found at path: " + path);
-        return nullptr;
-    }
     return SoundClip::Load(file->string());
 }
 
@@ -218,10 +214,6 @@ std::optional<std::vector<SpritePtr>> AssetLoader::LoadSprites(const std::string
                                                                const std::string& path) {
     std::optional<std::filesystem::path> file;
     if (!Find(url, version, path, &file)) return std::nullopt;
-    if (!file) {
-        Log::Error("Asset not found at path: " + path);
-        return std::nullopt;
-    }
     std::filesystem::path meta = *file;
     meta.replace_extension(".json");
     std::ifstream in(meta, std::ios::binary);

@@ -12,6 +12,15 @@ std::vector<Node*>& Pending() {
     static std::vector<Node*> pending;
     return pending;
 }
+
+// Every behaviour of an active tree, the node's own before its children's. Sizes are read
+// again each step: a callback may add behaviours or children, and those run this frame.
+template <typename Fn>
+void ForEachBehaviour(Node& root, const Fn& fn) {
+    if (!root.ActiveSelf() || root.IsDestroyed()) return;
+    for (std::size_t i = 0; i < root.Behaviours().size(); ++i) fn(*root.Behaviours()[i]);
+    for (std::size_t i = 0; i < root.Children().size(); ++i) ForEachBehaviour(*root.Children()[i], fn);
+}
 }  // namespace
 
 Node::Node(std::string name) : _name(std::move(name)) {}
@@ -174,35 +183,26 @@ void Node::AttachBehaviour(std::unique_ptr<Behaviour> b) {
 }
 
 void Node::RunUpdate(Node& root, float dt) {
-    if (!root._active || root._destroyed) return;
-    for (std::size_t i = 0; i < root._behaviours.size(); ++i) {
-        Behaviour* b = root._behaviours[i].get();
-        if (!b->Enabled) continue;
-        if (!b->_started) {
-            b->_started = true;
-            b->Start();
+    ForEachBehaviour(root, [dt](Behaviour& b) {
+        if (!b.Enabled) return;
+        if (!b._started) {
+            b._started = true;
+            b.Start();
         }
-        b->Update(dt);
-    }
-    for (std::size_t i = 0; i < root._children.size(); ++i) RunUpdate(*root._children[i], dt);
+        b.Update(dt);
+    });
 }
 
 void Node::RunLateUpdate(Node& root, float dt) {
-    if (!root._active || root._destroyed) return;
-    for (std::size_t i = 0; i < root._behaviours.size(); ++i) {
-        Behaviour* b = root._behaviours[i].get();
-        if (b->Enabled && b->_started) b->LateUpdate(dt);
-    }
-    for (std::size_t i = 0; i < root._children.size(); ++i) RunLateUpdate(*root._children[i], dt);
+    ForEachBehaviour(root, [dt](Behaviour& b) {
+        if (b.Enabled && b._started) b.LateUpdate(dt);
+    });
 }
 
 void Node::RunFixedUpdate(Node& root, float dt) {
-    if (!root._active || root._destroyed) return;
-    for (std::size_t i = 0; i < root._behaviours.size(); ++i) {
-        Behaviour* b = root._behaviours[i].get();
-        if (b->Enabled && b->_started) b->FixedUpdate(dt);
-    }
-    for (std::size_t i = 0; i < root._children.size(); ++i) RunFixedUpdate(*root._children[i], dt);
+    ForEachBehaviour(root, [dt](Behaviour& b) {
+        if (b.Enabled && b._started) b.FixedUpdate(dt);
+    });
 }
 
 void Node::FlushDestroyed() {

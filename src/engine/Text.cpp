@@ -125,21 +125,28 @@ std::vector<Line> Layout(const std::vector<char32_t>& cps, const TextStyle& st) 
     return lines;
 }
 
+// Cuts a line into runs of characters that one face draws: fn(face, run as UTF-8), in order.
+template <typename Fn>
+void ForEachRun(const Line& ln, int px, const Fn& fn) {
+    std::size_t i = 0;
+    while (i < ln.Cps.size()) {
+        const int face = FaceFor(ln.Cps[i], px);
+        std::size_t j = i;
+        while (j < ln.Cps.size() && FaceFor(ln.Cps[j], px) == face) ++j;
+        fn(face, EncodeUtf8(std::vector<char32_t>(ln.Cps.begin() + static_cast<long>(i),
+                                                  ln.Cps.begin() + static_cast<long>(j))));
+        i = j;
+    }
+}
+
 // The width of a line as the runs are drawn (kerning and the last glyph's overhang included).
 int DrawnWidth(const Line& ln, const TextStyle& st) {
     int w = 0;
-    std::size_t i = 0;
-    while (i < ln.Cps.size()) {
-        const int face = FaceFor(ln.Cps[i], st.PixelSize);
-        std::size_t j = i;
-        while (j < ln.Cps.size() && FaceFor(ln.Cps[j], st.PixelSize) == face) ++j;
-        const std::string run = EncodeUtf8(std::vector<char32_t>(ln.Cps.begin() + static_cast<long>(i),
-                                                                 ln.Cps.begin() + static_cast<long>(j)));
+    ForEachRun(ln, st.PixelSize, [&](int face, const std::string& run) {
         int runW = 0;
         if (TTF_Font* f = FontFor(face, st.PixelSize, 0, st.Bold)) TTF_SizeUTF8(f, run.c_str(), &runW, nullptr);
         w += runW;
-        i = j;
-    }
+    });
     return std::max(w, ln.Width);
 }
 
@@ -159,15 +166,9 @@ int Ascent(int px) {
 // Renders one line into `dst` at (x, y) (top of the line box).
 void BlitLine(const Line& ln, const TextStyle& st, int outline, SDL_Surface* dst, int x, int y) {
     const SDL_Color white{255, 255, 255, 255};
-    std::size_t i = 0;
     int pen = x;
     const int baseAscent = Ascent(st.PixelSize);
-    while (i < ln.Cps.size()) {
-        const int face = FaceFor(ln.Cps[i], st.PixelSize);
-        std::size_t j = i;
-        while (j < ln.Cps.size() && FaceFor(ln.Cps[j], st.PixelSize) == face) ++j;
-        const std::string run = EncodeUtf8(std::vector<char32_t>(ln.Cps.begin() + static_cast<long>(i),
-                                                                 ln.Cps.begin() + static_cast<long>(j)));
+    ForEachRun(ln, st.PixelSize, [&](int face, const std::string& run) {
         TTF_Font* plain = FontFor(face, st.PixelSize, 0, st.Bold);
         TTF_Font* f = FontFor(face, st.PixelSize, outline, st.Bold);
         int runW = 0;
@@ -183,8 +184,7 @@ void BlitLine(const Line& ln, const TextStyle& st, int outline, SDL_Surface* dst
             }
         }
         pen += runW;
-        i = j;
-    }
+    });
 }
 
 int AlignX(TextAlign a, int lineW, int blockW) {

@@ -66,6 +66,40 @@ Vec2 ShakeAt(const std::vector<Vec2>& pts, float progress) {
     return from + (to - from) * f;
 }
 
+Vec2 LerpVec(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+Vec3 LerpVec(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
+
+// A running tween from the value `get` reads when it begins: `set(from, eased)` each step.
+template <typename V, typename Get, typename Set>
+TweenPtr FromStart(const void* target, float duration, Get get, Set set) {
+    auto from = std::make_shared<V>();
+    auto t = std::make_shared<FnTween>(
+        duration, [from, get] { *from = get(); }, [from, set](float e, float) { set(*from, e); });
+    t->SetTarget(target);
+    return Tweens::Add(t);
+}
+
+// A shake about the value `get` reads when it begins (the points are drawn then too):
+// `set(base, offset)` each step.
+template <typename V, typename Get, typename Set>
+TweenPtr Shake(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut, Get get,
+               Set set) {
+    struct S {
+        V base{};
+        std::vector<Vec2> pts;
+    };
+    auto s = std::make_shared<S>();
+    auto t = std::make_shared<FnTween>(
+        duration,
+        [=] {
+            s->base = get();
+            s->pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
+        },
+        [s, set](float, float p) { set(s->base, ShakeAt(s->pts, p)); });
+    t->SetEase(Ease::Linear).SetTarget(n);
+    return Tweens::Add(t);
+}
+
 bool KillIn(Tween& t, const void* target, bool complete);
 
 }  // namespace
@@ -274,155 +308,81 @@ TweenPtr Tweens::Number(float from, float to, float duration, std::function<void
 }
 
 TweenPtr Tweens::Move(Node* n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->WorldPosition(); },
-        [n, from, to](float e, float) {
-            const Vec3 f = *from;
-            n->SetWorldPosition({Lerp(f.x, to.x, e), Lerp(f.y, to.y, e), Lerp(f.z, to.z, e)});
-        });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec3>(
+        n, duration, [n] { return n->WorldPosition(); },
+        [n, to](Vec3 from, float e) { n->SetWorldPosition(LerpVec(from, to, e)); });
 }
 
 TweenPtr Tweens::LocalMove(Node* n, Vec3 to, float duration) {
-    auto from = std::make_shared<Vec3>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalPosition(); },
-        [n, from, to](float e, float) {
-            const Vec3 f = *from;
-            n->SetLocalPosition({Lerp(f.x, to.x, e), Lerp(f.y, to.y, e), Lerp(f.z, to.z, e)});
-        });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec3>(
+        n, duration, [n] { return n->LocalPosition(); },
+        [n, to](Vec3 from, float e) { n->SetLocalPosition(LerpVec(from, to, e)); });
 }
 
 TweenPtr Tweens::Scale(Node* n, Vec2 to, float duration) {
-    auto from = std::make_shared<Vec2>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalScale(); },
-        [n, from, to](float e, float) { n->SetLocalScale(Vec2{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)}); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec2>(
+        n, duration, [n] { return n->LocalScale(); },
+        [n, to](Vec2 from, float e) { n->SetLocalScale(LerpVec(from, to, e)); });
 }
 
 TweenPtr Tweens::Rotate(Node* n, float to, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalRotation(); },
-        [n, from, to](float e, float) { n->SetLocalRotation(Lerp(*from, to, e)); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->LocalRotation(); },
+        [n, to](float from, float e) { n->SetLocalRotation(Lerp(from, to, e)); });
 }
 
 TweenPtr Tweens::RotateBy(Node* n, float by, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->LocalRotation(); },
-        [n, from, by](float e, float) { n->SetLocalRotation(*from + by * e); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->LocalRotation(); },
+        [n, by](float from, float e) { n->SetLocalRotation(from + by * e); });
 }
 
 TweenPtr Tweens::Fade(Node* n, float to, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->GetColor().a; },
-        [n, from, to](float e, float) { n->SetColor(n->GetColor().WithAlpha(Lerp(*from, to, e))); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->GetColor().a; },
+        [n, to](float from, float e) { n->SetColor(n->GetColor().WithAlpha(Lerp(from, to, e))); });
 }
 
 TweenPtr Tweens::FadeGroup(Node* n, float to, float duration) {
-    auto from = std::make_shared<float>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->GroupAlpha(); },
-        [n, from, to](float e, float) { n->SetGroupAlpha(Lerp(*from, to, e)); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<float>(
+        n, duration, [n] { return n->GroupAlpha(); },
+        [n, to](float from, float e) { n->SetGroupAlpha(Lerp(from, to, e)); });
 }
 
 TweenPtr Tweens::ColorTo(Node* n, Color to, float duration) {
-    auto from = std::make_shared<Color>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->GetColor(); },
-        [n, from, to](float e, float) { n->SetColor(LerpColor(*from, to, e)); });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Color>(
+        n, duration, [n] { return n->GetColor(); },
+        [n, to](Color from, float e) { n->SetColor(LerpColor(from, to, e)); });
 }
 
 TweenPtr Tweens::Size(UiNode* n, Vec2 to, float duration) {
-    auto from = std::make_shared<Vec2>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->SizeDelta; },
-        [n, from, to](float e, float) { n->SizeDelta = Vec2{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)}; });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec2>(
+        n, duration, [n] { return n->SizeDelta; },
+        [n, to](Vec2 from, float e) { n->SizeDelta = LerpVec(from, to, e); });
 }
 
 TweenPtr Tweens::AnchorMove(UiNode* n, Vec2 to, float duration) {
-    auto from = std::make_shared<Vec2>();
-    auto t = std::make_shared<FnTween>(
-        duration, [n, from] { *from = n->AnchoredPosition; },
-        [n, from, to](float e, float) {
-            n->AnchoredPosition = Vec2{Lerp(from->x, to.x, e), Lerp(from->y, to.y, e)};
-        });
-    t->SetTarget(n);
-    return Add(t);
+    return FromStart<Vec2>(
+        n, duration, [n] { return n->AnchoredPosition; },
+        [n, to](Vec2 from, float e) { n->AnchoredPosition = LerpVec(from, to, e); });
 }
 
 TweenPtr Tweens::ShakePosition(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut) {
-    struct S {
-        Vec3 base;
-        std::vector<Vec2> pts;
-    };
-    auto s = std::make_shared<S>();
-    auto t = std::make_shared<FnTween>(
-        duration,
-        [=] {
-            s->base = n->LocalPosition();
-            s->pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
-        },
-        [n, s](float, float p) {
-            const Vec2 o = ShakeAt(s->pts, p);
-            n->SetLocalPosition({s->base.x + o.x, s->base.y + o.y, s->base.z});
-        });
-    t->SetEase(Ease::Linear).SetTarget(n);
-    return Add(t);
+    return Shake<Vec3>(
+        n, duration, strength, vibrato, randomness, fadeOut, [n] { return n->LocalPosition(); },
+        [n](Vec3 base, Vec2 o) { n->SetLocalPosition({base.x + o.x, base.y + o.y, base.z}); });
 }
 
 TweenPtr Tweens::ShakeScale(Node* n, float duration, Vec2 strength, int vibrato, float randomness, bool fadeOut) {
-    struct S {
-        Vec2 base;
-        std::vector<Vec2> pts;
-    };
-    auto s = std::make_shared<S>();
-    auto t = std::make_shared<FnTween>(
-        duration,
-        [=] {
-            s->base = n->LocalScale();
-            s->pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
-        },
-        [n, s](float, float p) { n->SetLocalScale(s->base + ShakeAt(s->pts, p)); });
-    t->SetEase(Ease::Linear).SetTarget(n);
-    return Add(t);
+    return Shake<Vec2>(
+        n, duration, strength, vibrato, randomness, fadeOut, [n] { return n->LocalScale(); },
+        [n](Vec2 base, Vec2 o) { n->SetLocalScale(base + o); });
 }
 
 TweenPtr Tweens::ShakeRotation(Node* n, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    struct S {
-        float base = 0;
-        std::vector<Vec2> pts;
-    };
-    auto s = std::make_shared<S>();
-    auto t = std::make_shared<FnTween>(
-        duration,
-        [=] {
-            s->base = n->LocalRotation();
-            s->pts = ShakePoints(duration, {strength, strength}, vibrato, randomness, fadeOut);
-        },
-        [n, s](float, float p) { n->SetLocalRotation(s->base + ShakeAt(s->pts, p).x); });
-    t->SetEase(Ease::Linear).SetTarget(n);
-    return Add(t);
+    return Shake<float>(
+        n, duration, {strength, strength}, vibrato, randomness, fadeOut, [n] { return n->LocalRotation(); },
+        [n](float base, Vec2 o) { n->SetLocalRotation(base + o.x); });
 }
 
 SequencePtr Tweens::NewSequence() {

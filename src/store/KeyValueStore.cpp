@@ -75,6 +75,16 @@ struct KeyValueStore::Impl {
     static void BindKey(sqlite3_stmt* s, const std::string& key) {
         sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
+    // Runs a bound write to its end; a failure is logged as `what(key)` and reported.
+    bool Write(sqlite3_stmt* s, const char* what, const std::string& key) const {
+        const int rc = sqlite3_step(s);
+        Done(s);
+        if (rc != SQLITE_DONE) {
+            Log::Error(std::string("KeyValueStore.") + what + "(" + key + "): " + Error());
+            return false;
+        }
+        return true;
+    }
 };
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
@@ -157,24 +167,12 @@ bool KeyValueStore::Set(const std::string& key, const std::string& value) {
     // One statement in autocommit mode: one transaction, all or nothing.
     Impl::BindKey(_impl->set, key);
     sqlite3_bind_blob(_impl->set, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(_impl->set);
-    Impl::Done(_impl->set);
-    if (rc != SQLITE_DONE) {
-        Log::Error("KeyValueStore.Set(" + key + "): " + _impl->Error());
-        return false;
-    }
-    return true;
+    return _impl->Write(_impl->set, "Set", key);
 }
 
 bool KeyValueStore::Delete(const std::string& key) {
     Impl::BindKey(_impl->del, key);
-    const int rc = sqlite3_step(_impl->del);
-    Impl::Done(_impl->del);
-    if (rc != SQLITE_DONE) {
-        Log::Error("KeyValueStore.Delete(" + key + "): " + _impl->Error());
-        return false;
-    }
-    return true;
+    return _impl->Write(_impl->del, "Delete", key);
 }
 
 }  // namespace hex

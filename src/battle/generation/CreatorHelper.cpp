@@ -60,6 +60,39 @@ std::vector<Tile*> CreatorHelper::TileExtend(Map& map, Tile* origin, int area, I
     return region;
 }
 
+void CreatorHelper::RaiseIslands(Map& map, RandomX& dice, const std::vector<Tile*>& seeds, int maxPlayers) {
+    IslandFilter.Init(dice, map);
+    std::vector<std::vector<Tile*>> islands;
+    for (Tile* seed : seeds) {
+        const int size = dice.Range(3, maxPlayers / 3 + 3);
+        if (seed == nullptr) continue;
+        std::vector<Tile*> island = TileExtend(map, seed, size, IslandFilter);
+        if (island.empty()) continue;
+        for (Tile* t : island) t->Voltage = 0;
+        islands.push_back(std::move(island));
+    }
+    for (const std::vector<Tile*>& island : islands) {
+        for (Tile* t : island) t->Type = TileType::Plain;
+        island.front()->Type = TileType::Stronghold;
+    }
+}
+
+void CreatorHelper::RaiseMountains(Map& map, RandomX& dice, const std::vector<Tile*>& bulges, int budget) {
+    for (Tile* t : bulges) {
+        t->Type = TileType::Mountain;
+        t->Voltage = 1;
+    }
+    if (bulges.empty()) return;
+    const int area = budget / static_cast<int>(bulges.size());
+    for (Tile* seed : bulges) {
+        MountainFilter.Init(dice, map, seed);
+        for (Tile* t : TileExtend(map, seed, area, MountainFilter)) {
+            t->Type = TileType::Mountain;
+            t->Voltage = 1;
+        }
+    }
+}
+
 void CreatorHelper::ModifyOriginAround(Map& map, Tile* origin) {
     std::vector<Tile*> blocked;
     for (Tile* t : map.GetTilesAround(origin, 1)) {

@@ -25,6 +25,11 @@ public:
     // Grows one region from `origin`: the origin first, then the tiles in the order picked.
     // Empty when the origin fails the filter.
     static std::vector<Tile*> TileExtend(Map& map, Tile* origin, int area, ITileFilter& filter);
+    // Grows an island from each seed (its size is drawn for a missing seed too, which then
+    // grows nothing), then makes every island plain land with a stronghold on its seed.
+    static void RaiseIslands(Map& map, RandomX& dice, const std::vector<Tile*>& seeds, int maxPlayers);
+    // Makes the bulges mountains, then grows a range from each, the budget shared evenly.
+    static void RaiseMountains(Map& map, RandomX& dice, const std::vector<Tile*>& bulges, int budget);
     // Opens the blocked ring around a start, leaving at most two blocked neighbours.
     static void ModifyOriginAround(Map& map, Tile* origin);
     // The first starts become the participants' strongholds; starts that cannot reach their

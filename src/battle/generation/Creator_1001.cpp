@@ -52,20 +52,7 @@ void Creator_1001::Generate(const MapInfo& info) {
         t->Type = TileType::Stronghold;
         t->Voltage = 1;
     }
-    for (Tile* t : bulges) {
-        t->Type = TileType::Mountain;
-        t->Voltage = 1;
-    }
-    if (!bulges.empty()) {
-        const int area = budget / static_cast<int>(bulges.size());
-        for (Tile* seed : bulges) {
-            CreatorHelper::MountainFilter.Init(_core.MapDice(), _map, seed);
-            for (Tile* t : CreatorHelper::TileExtend(_map, seed, area, CreatorHelper::MountainFilter)) {
-                t->Type = TileType::Mountain;
-                t->Voltage = 1;
-            }
-        }
-    }
+    CreatorHelper::RaiseMountains(_map, _core.MapDice(), bulges, budget);
     CreatorHelper::SetSpawns(_core, _map, info, spawns);
     CreatorHelper::Report(_map, info.MaxPlayers);
 }

@@ -95,25 +95,15 @@ void Creator_1003::Generate(const MapInfo& info) {
         }
     }
 
-    std::vector<std::vector<Tile*>> islands;
     const int islandCount = 2 * ((n + 3) / 4);
     const int q = (islandCount + 3) / 2;
-    CreatorHelper::IslandFilter.Init(dice, _map);
+    std::vector<Tile*> seeds;
     for (int i = 0; i < islandCount; ++i) {
         const int row = (rows * (i / 2 + 1)) / q;
         const int column = (cols * (i % 2 + 1)) / 2;
-        Tile* seed = _map.GetTile(IndexAt(cols, column, row));
-        const int size = dice.Range(3, n / 3 + 3);
-        if (seed == nullptr) continue;
-        std::vector<Tile*> island = CreatorHelper::TileExtend(_map, seed, size, CreatorHelper::IslandFilter);
-        if (island.empty()) continue;
-        for (Tile* t : island) t->Voltage = 0;
-        islands.push_back(std::move(island));
+        seeds.push_back(_map.GetTile(IndexAt(cols, column, row)));
     }
-    for (const std::vector<Tile*>& island : islands) {
-        for (Tile* t : island) t->Type = TileType::Plain;
-        island.front()->Type = TileType::Stronghold;
-    }
+    CreatorHelper::RaiseIslands(_map, dice, seeds, n);
 
     CreatorHelper::SetSpawns(_core, _map, info, GameHelper::ConfuseList(starts, dice));
     CreatorHelper::Report(_map, n);

@@ -100,21 +100,9 @@ bool Creator_1004::Shape(Map& map, RandomX& dice, const MapInfo& info, std::vect
         }
     }
 
-    CreatorHelper::IslandFilter.Init(dice, map);
-    std::vector<std::vector<Tile*>> islands;
-    for (int index : islandAt) {
-        const int size = dice.Range(3, n / 3 + 3);
-        Tile* seed = map.GetTile(index);
-        if (seed == nullptr) continue;
-        std::vector<Tile*> island = CreatorHelper::TileExtend(map, seed, size, CreatorHelper::IslandFilter);
-        if (island.empty()) continue;
-        for (Tile* t : island) t->Voltage = 0;
-        islands.push_back(std::move(island));
-    }
-    for (const std::vector<Tile*>& island : islands) {
-        for (Tile* t : island) t->Type = TileType::Plain;
-        island.front()->Type = TileType::Stronghold;
-    }
+    std::vector<Tile*> seeds;
+    for (int index : islandAt) seeds.push_back(map.GetTile(index));
+    CreatorHelper::RaiseIslands(map, dice, seeds, n);
 
     for (Tile* position : positions) {
         Tile* start = PlainNear(map, dice, position);

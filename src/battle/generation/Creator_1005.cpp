@@ -45,20 +45,7 @@ void Creator_1005::Generate(const MapInfo& info) {
         t->SetOwner(Player::CREEPS, 0);
         t->Power = CreepPower(side, _map.GetHexDistance(t, middle));
     }
-    for (Tile* t : bulges) {
-        t->Type = TileType::Mountain;
-        t->Voltage = 1;
-    }
-    if (!bulges.empty()) {
-        const int area = budget / static_cast<int>(bulges.size());
-        for (Tile* seed : bulges) {
-            CreatorHelper::MountainFilter.Init(dice, _map, seed);
-            for (Tile* t : CreatorHelper::TileExtend(_map, seed, area, CreatorHelper::MountainFilter)) {
-                t->Type = TileType::Mountain;
-                t->Voltage = 1;
-            }
-        }
-    }
+    CreatorHelper::RaiseMountains(_map, dice, bulges, budget);
     CreatorHelper::SetSpawns(_core, _map, info, spawns);
     CreatorHelper::Report(_map, info.MaxPlayers);
 }
