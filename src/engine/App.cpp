@@ -36,6 +36,20 @@ App& App::Instance() {
     return app;
 }
 
+namespace {
+// Where a program that never called Shutdown leaves its last scene at exit (kept reachable).
+Node* g_unreleasedGlobal = nullptr;
+Scene* g_unreleasedScene = nullptr;
+}  // namespace
+
+App::~App() {
+    // At process exit the routines, tweens and fonts the scene's objects would touch while
+    // being destroyed may already be gone: a program that skipped Shutdown leaves them be.
+    if (!_initialised) return;
+    g_unreleasedGlobal = _global.release();
+    g_unreleasedScene = _scene.release();
+}
+
 void App::RegisterScene(const std::string& name, SceneBuilder build) { Builders()[name] = std::move(build); }
 bool App::HasScene(const std::string& name) { return Builders().count(name) != 0; }
 

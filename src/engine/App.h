@@ -47,6 +47,7 @@ struct AppOptions {
 class App {
 public:
     static App& Instance();
+    ~App();
     bool Init(const AppOptions& options);
     void Shutdown();
     int Run();
