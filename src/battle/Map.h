@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/Tile.h"
+#include "battle/base/Vec2.h"
 
 namespace hex {
 
@@ -15,10 +16,6 @@ struct CubeCoord {
     int s = 0;
 };
 
-struct Vec2 {
-    float x = 0;
-    float y = 0;
-};
 
 // The battle's grid of pointy-top hexagons in odd-r offset layout, flat or a cylinder whose
 // left and right edges join. Owns the tiles. Neighbour lists come in a fixed order that

@@ -232,8 +232,9 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
             const Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
             const float sw = sxs[ix + 1] - sxs[ix], sh = sys[iy] - sys[iy + 1];
             if (part.w <= 0 || part.h <= 0 || sw <= 0 || sh <= 0) continue;
-            // Pieces are drawn a hair larger so the seams do not show.
-            const Rect grown{part.x - 0.25f, part.y - 0.25f, part.w + 0.5f, part.h + 0.5f};
+            // Pieces overlap by about a pixel so rounding never leaves a seam.
+            const float gx = 0.6f / std::max(1e-4f, m.ScaleX()), gy = 0.6f / std::max(1e-4f, m.ScaleY());
+            const Rect grown{part.x - gx, part.y - gy, part.w + 2 * gx, part.h + 2 * gy};
             DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), grown, m, tint);
         }
 }

@@ -1,21 +1,9 @@
 #pragma once
 #include <cmath>
 
-namespace hex {
+#include "battle/base/Vec2.h"
 
-struct Vec2 {
-    float x = 0, y = 0;
-    constexpr Vec2() = default;
-    constexpr Vec2(float ax, float ay) : x(ax), y(ay) {}
-    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vec2 operator*(float k) const { return {x * k, y * k}; }
-    constexpr Vec2 operator/(float k) const { return {x / k, y / k}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr bool operator==(const Vec2&) const = default;
-    float Length() const { return std::sqrt(x * x + y * y); }
-};
+namespace hex {
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

@@ -659,16 +659,21 @@ void TextInput::Refresh() {
     }
 }
 
-void TextInput::Tick(float dt) { _blink += dt; }
+void TextInput::Tick(float dt) {
+    _blink += dt;
+    const bool showPlaceholder = _text.empty() && _composition.empty() && !IsFocused();
+    if (showPlaceholder != (_label->Text == Placeholder && !Placeholder.empty())) Refresh();
+}
 
 void TextInput::Draw(DrawContext& ctx, const Affine& world, float alpha) {
+    const bool focused = IsFocused();
+    if (focused) {  // a focus ring under the box
+        auto rr = BuiltinSprites::RoundedRect();
+        const Rect ring{_rect.x - 6, _rect.y - 6, _rect.w + 12, _rect.h + 12};
+        DrawSprite(ctx, *rr, ring, world, Color::Hex(0x3BA7E0, alpha), (CornerRadius + 6) / rr->Border[0]);
+    }
     Image::Draw(ctx, world, alpha);
-    if (!IsFocused()) return;
-    // The focus ring and the caret.
-    auto rr = BuiltinSprites::RoundedRect();
-    const Rect ring{_rect.x - 4, _rect.y - 4, _rect.w + 8, _rect.h + 8};
-    DrawSprite(ctx, *rr, ring, world, Color::Hex(0x3BA7E0, 0.35f * alpha), (CornerRadius + 4) / rr->Border[0]);
-    if (std::fmod(_blink, 1.0f) < 0.55f) {
+    if (focused && std::fmod(_blink, 1.0f) < 0.55f) {
         TextStyle st;
         st.PixelSize = std::max(1, static_cast<int>(std::lround(_label->FontSize * ctx.CanvasScale)));
         const float w = Fonts::Measure(_text + _composition, st).x / ctx.CanvasScale;

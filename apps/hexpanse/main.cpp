@@ -1,0 +1,171 @@
+// hexpanse: the game.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Gallery.h"
+#include "battle/base/Log.h"
+#include "battle/base/Storage.h"
+#include "engine/App.h"
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Device.h"
+#include "engine/Script.h"
+#include "engine/Touch.h"
+#ifdef HEX_HAVE_KEY_VALUE_STORE
+#include "store/KeyValueStore.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* HELP =
+    "hexpanse: a turn-based strategy game on hex maps.\n"
+    "\n"
+    "Usage: hexpanse [OPTIONS]\n"
+    "\n"
+    "Options:\n"
+    "  --gallery          open the engine gallery (every widget, easing, style and language)\n"
+    "  --headless         run without a window or sound (offscreen software renderer)\n"
+    "  --script FILE      play a timed list of taps, holds, drags, pinches, keys and shots, then quit\n"
+    "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
+    "  --data-dir DIR     where settings and saves are stored (default $XDG_DATA_HOME/hexpanse)\n"
+    "  --assets DIR       the asset packages folder (default: 'assets' beside the game)\n"
+    "  --shots DIR        where script screenshots go (default: the current folder)\n"
+    "  --size WxH         window size in pixels (default 540x960)\n"
+    "  --seconds N        quit after N seconds of game time\n"
+    "  --help             show this text\n"
+    "\n"
+    "Script lines: TIME COMMAND ARGS, TIME in seconds or +SECONDS after the previous line:\n"
+    "  tap X Y | hold X Y SECS | drag X1 Y1 X2 Y2 SECS | pinch CX CY FROM TO SECS\n"
+    "  down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER] | wheel X Y STEPS\n"
+    "  key NAME | text \"TEXT\" | compose \"TEXT\" | shot NAME.png | timescale K | quit\n"
+    "Positions are window pixels from the top-left corner.\n";
+
+fs::path ExeDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+fs::path FindAssets(const fs::path& given) {
+    if (!given.empty()) return given;
+    const fs::path dir = ExeDir();
+    for (const fs::path& p : {dir / "assets", dir / ".." / "share" / "hexpanse" / "assets"})
+        if (fs::exists(p)) return p;
+    return dir / "assets";
+}
+
+// The global object: sound tracks, keys that work in every scene.
+struct GlobalScript : hex::Behaviour {
+    void Update(float) override {
+        if (hex::Keys::Pressed(hex::Key::P)) hex::Device::Screenshot("Screenshot.png");
+        if (hex::Keys::Pressed(hex::Key::Escape) || hex::Keys::Pressed(hex::Key::Back)) hex::App::Instance().Quit();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hex::AppOptions options;
+    fs::path dataDir, assets;
+    bool gallery = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "hexpanse: " << a << " needs " << what << "\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::cout << HELP;
+            return 0;
+        } else if (a == "--gallery") {
+            gallery = true;
+        } else if (a == "--headless") {
+            options.Headless = true;
+        } else if (a == "--script") {
+            options.ScriptFile = value("a file");
+        } else if (a == "--fixed-dt") {
+            options.FixedDt = 1.0f / 60;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                options.FixedDt = std::strtof(argv[++i], nullptr);
+                if (!(options.FixedDt > 0 && options.FixedDt <= 1)) {
+                    std::cerr << "hexpanse: --fixed-dt takes seconds between 0 and 1\n";
+                    return 2;
+                }
+            }
+        } else if (a == "--data-dir") {
+            dataDir = value("a folder");
+        } else if (a == "--assets") {
+            assets = value("a folder");
+        } else if (a == "--shots") {
+            options.ShotDir = value("a folder");
+        } else if (a == "--size") {
+            const std::string s = value("WxH");
+            int w = 0, h = 0;
+            if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::cerr << "hexpanse: --size takes WxH, e.g. 540x960\n";
+                return 2;
+            }
+            options.Width = w;
+            options.Height = h;
+        } else if (a == "--seconds") {
+            options.MaxSeconds = std::strtod(value("seconds").c_str(), nullptr);
+        } else {
+            std::cerr << "hexpanse: unknown option " << a << " (see --help)\n";
+            return 2;
+        }
+    }
+    if (options.Headless) options.Audio = false;
+
+    std::unique_ptr<hex::IKeyValueStore> store;
+#ifdef HEX_HAVE_KEY_VALUE_STORE
+    {
+        std::string error;
+        auto kv = hex::KeyValueStore::Open(dataDir.empty() ? hex::KeyValueStore::DefaultFolder() : dataDir, &error);
+        if (kv) store = std::move(kv);
+        else hex::Log::Error("Settings are kept in memory only: " + error);
+    }
+#else
+    (void)dataDir;
+#endif
+    if (store) hex::Storage::Install(store.get());
+
+    std::optional<hex::Script> script;
+    if (!options.ScriptFile.empty()) {
+        std::string error;
+        script = hex::Script::Load(options.ScriptFile, &error);
+        if (!script) {
+            std::cerr << "hexpanse: script " << options.ScriptFile << ": " << error << "\n";
+            return 2;
+        }
+    }
+
+    hex::App& app = hex::App::Instance();
+    if (!app.Init(options)) return 1;
+    hex::GameSetting::AssetsRoot = FindAssets(assets);
+    hex::GameSetting::Init();
+    hex::Log::Info("Hexpanse " + hex::Device::AppVersion() + " on " + hex::Device::Model() + ", language " +
+                   hex::Device::Language() + ", assets " + hex::GameSetting::AssetsRoot.string());
+
+    // Sound tracks live on the global object for the whole run.
+    hex::Node* tracks = app.Global().Create<hex::Node>("SoundTracks");
+    for (int i = 0; i < 8; ++i) tracks->Create<hex::Node>("Track" + std::to_string(i))->Add<hex::AudioSource>();
+    hex::AudioManager::Instance().InitSound(tracks);
+    app.Global().Add<GlobalScript>();
+
+    hex::App::RegisterScene("Gallery", hex::BuildGallery);
+    hex::App::RegisterScene("Cover", hex::BuildStart);
+    app.LoadScene(gallery ? "Gallery" : "Cover");
+    if (script) script->Attach(app, options.ShotDir);
+    const int rc = app.Run();
+    app.Shutdown();
+    hex::Storage::Install(nullptr);
+    return rc;
+}

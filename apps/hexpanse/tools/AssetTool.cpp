@@ -1,0 +1,117 @@
+// Build-time tool: packs the art into the sprite sheet, renders the sound recipes and writes
+// package manifests.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "SoundGen.h"
+#include "engine/Assets.h"
+#include "engine/SheetBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: hexpanse-assets sheet OUT.png OUT.json SCALE FILE.svg...\n"
+                 "       hexpanse-assets sounds OUTDIR RECIPE.txt...\n"
+                 "       hexpanse-assets manifest DIR NAME VERSION PREFIX [--copy FILE]... [--virtual NAME]...\n";
+    return 2;
+}
+
+int Sheet(int argc, char** argv) {
+    if (argc < 6) return Usage();
+    std::vector<hex::SheetSource> src;
+    for (int i = 5; i < argc; ++i) {
+        hex::SheetSource s;
+        s.File = argv[i];
+        s.Name = s.File.stem().string();
+        // Panels and buttons stretch: their SVG names the border.
+        std::ifstream in(s.File);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string text = ss.str();
+        if (auto at = text.find("data-border=\""); at != std::string::npos) s.Border = std::stof(text.substr(at + 13));
+        src.push_back(s);
+    }
+    std::sort(src.begin(), src.end(), [](auto& a, auto& b) { return a.Name < b.Name; });
+    std::string error;
+    const bool ok = hex::BuildSpriteSheet(src, std::stof(argv[4]), argv[2], argv[3], &error);
+    if (!ok) {
+        std::cerr << "hexpanse-assets: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Sounds(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    fs::create_directories(argv[2]);
+    for (int i = 3; i < argc; ++i) {
+        const fs::path recipe = argv[i];
+        std::ifstream in(recipe);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        hex::soundgen::Result r;
+        std::string error;
+        if (!hex::soundgen::Render(ss.str(), r, &error)) {
+            std::cerr << recipe.string() << ": " << error << "\n";
+            return 1;
+        }
+        const fs::path out = fs::path(argv[2]) / (recipe.stem().string() + ".wav");
+        if (!hex::soundgen::WriteWav(out.string(), r)) {
+            std::cerr << "cannot write " << out.string() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Manifest(int argc, char** argv) {
+    if (argc < 6) return Usage();
+    const fs::path dir = argv[2];
+    const std::string name = argv[3], prefix = argv[5];
+    const int version = std::stoi(argv[4]);
+    fs::create_directories(dir);
+    nlohmann::json assets = nlohmann::json::object();
+    for (int i = 6; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const std::string value = argv[i + 1];
+        if (flag == "--copy") {
+            const fs::path from = value;
+            if (!fs::exists(from)) {
+                std::cerr << "hexpanse-assets: " << from.string() << " is not there yet; package " << name
+                          << " is built without it\n";
+                continue;
+            }
+            fs::copy_file(from, dir / from.filename(), fs::copy_options::overwrite_existing);
+            assets[hex::ToLower(prefix + from.filename().string())] = from.filename().string();
+        } else if (flag == "--file") {  // already in the folder
+            assets[hex::ToLower(prefix + value)] = value;
+        } else if (flag == "--virtual") {
+            assets[hex::ToLower(prefix + value)] = "";
+        } else {
+            return Usage();
+        }
+    }
+    std::ofstream out(dir / "manifest.json", std::ios::binary);
+    out << nlohmann::json{{"name", name}, {"version", version}, {"assets", assets}}.dump(1) << "\n";
+    return out ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string cmd = argv[1];
+    if (cmd == "sheet") return Sheet(argc, argv);
+    if (cmd == "sounds") return Sounds(argc, argv);
+    if (cmd == "manifest") return Manifest(argc, argv);
+    return Usage();
+}

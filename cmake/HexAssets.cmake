@@ -1,0 +1,55 @@
+# The four asset packages, built from content/ into OUT (one folder per package name).
+function(hex_asset_packages game out)
+  set(content ${PROJECT_SOURCE_DIR}/content)
+  set(tool $<TARGET_FILE:hexpanse-assets>)
+
+  # Sprite sheet "UISheet.png" from every SVG of content/art (packed at 1 pixel per art pixel).
+  file(GLOB art CONFIGURE_DEPENDS ${content}/art/*.svg)
+  set(ui ${out}/textures/ui)
+  add_custom_command(OUTPUT ${ui}/UISheet.png ${ui}/UISheet.json ${ui}/manifest.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ui}
+    COMMAND ${tool} sheet ${ui}/UISheet.png ${ui}/UISheet.json 1 ${art}
+    COMMAND ${tool} manifest ${ui} textures/ui 1 assets/textures/ui/ --file UISheet.png
+    DEPENDS hexpanse-assets ${art}
+    COMMENT "Packing the sprite sheet" VERBATIM)
+
+  # Sounds: rendered from the recipes by our generator.
+  file(GLOB recipes CONFIGURE_DEPENDS ${content}/sounds/*.txt)
+  set(snd ${out}/audios/sounds)
+  set(wavs)
+  set(files)
+  foreach(r IN LISTS recipes)
+    get_filename_component(n ${r} NAME_WE)
+    list(APPEND wavs ${snd}/${n}.wav)
+    list(APPEND files --file ${n}.wav)
+  endforeach()
+  add_custom_command(OUTPUT ${wavs} ${snd}/manifest.json
+    COMMAND ${tool} sounds ${snd} ${recipes}
+    COMMAND ${tool} manifest ${snd} audios/sounds 1 assets/audios/sounds/ ${files}
+    DEPENDS hexpanse-assets ${recipes}
+    COMMENT "Generating the sounds" VERBATIM)
+
+  # Templates are built in code; the package lists the names it offers.
+  set(tpl ${out}/prefabs/templates)
+  set(names AchievementComplete Coin CollectionLite CollectionPage CreatorForm Fog GameAssistant GamePause
+    GameResult GameSummary GateChapterPage GateResult GetTileStyle HudBubble HudFloating LanguageSelector
+    LeaderboardPage MapDetail PlaygroundPage PopupRoot ProductionStaff PurchasePrompt Ripple StandardHint Target Tile
+    GalleryCard)
+  set(virtual)
+  foreach(n IN LISTS names)
+    list(APPEND virtual --virtual ${n})
+  endforeach()
+  add_custom_command(OUTPUT ${tpl}/manifest.json
+    COMMAND ${tool} manifest ${tpl} prefabs/templates 1 assets/prefabs/templates/ ${virtual}
+    DEPENDS hexpanse-assets COMMENT "Listing the templates" VERBATIM)
+
+  # Content tables: the compiled table file, when the tables have been built.
+  set(tables ${out}/rawdata/tables)
+  add_custom_target(${game}_tables ALL
+    COMMAND ${tool} manifest ${tables} rawdata/tables 1 assets/rawdata/tables/
+      --copy ${PROJECT_BINARY_DIR}/content/AllTables.bytes
+    DEPENDS hexpanse-assets COMMENT "Packing the content tables" VERBATIM)
+
+  add_custom_target(${game}_assets ALL DEPENDS ${ui}/UISheet.png ${wavs} ${tpl}/manifest.json)
+  add_dependencies(${game} ${game}_assets ${game}_tables)
+endfunction()

@@ -1,0 +1,107 @@
+#include "engine/SheetBuilder.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace hex {
+namespace {
+constexpr int PAD = 2;
+
+SDL_Surface* Rasterise(const std::filesystem::path& file, float scale, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    std::smatch m;
+    int w = 0, h = 0;
+    if (std::regex_search(text, m, std::regex(R"(width="([0-9.]+)\"[^>]*height="([0-9.]+)\")"))) {
+        w = static_cast<int>(std::lround(std::stod(m[1]) * scale));
+        h = static_cast<int>(std::lround(std::stod(m[2]) * scale));
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = w > 0 && h > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) {
+        if (error) *error = file.string() + ": " + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return rgba;
+}
+}  // namespace
+
+bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, const std::filesystem::path& png,
+                      const std::filesystem::path& json, std::string* error) {
+    struct Item {
+        const SheetSource* Src;
+        SDL_Surface* Pic;
+        int X = 0, Y = 0;
+    };
+    std::vector<Item> items;
+    for (auto& s : sources) {
+        SDL_Surface* pic = Rasterise(s.File, scale, error);
+        if (!pic) {
+            for (auto& it : items) SDL_FreeSurface(it.Pic);
+            return false;
+        }
+        items.push_back({&s, pic});
+    }
+    // Shelf packing, tallest first, into a sheet of a fixed width.
+    std::vector<Item*> order;
+    for (auto& it : items) order.push_back(&it);
+    std::stable_sort(order.begin(), order.end(), [](Item* a, Item* b) { return a->Pic->h > b->Pic->h; });
+    int width = 2048, x = PAD, y = PAD, shelf = 0;
+    for (Item* it : order) width = std::max(width, it->Pic->w + 2 * PAD);
+    for (Item* it : order) {
+        if (x + it->Pic->w + PAD > width) {
+            x = PAD;
+            y += shelf + PAD;
+            shelf = 0;
+        }
+        it->X = x;
+        it->Y = y;
+        x += it->Pic->w + PAD;
+        shelf = std::max(shelf, it->Pic->h);
+    }
+    const int height = y + shelf + PAD;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(sheet, nullptr, 0);
+    nlohmann::json sprites = nlohmann::json::array();
+    for (auto& it : items) {
+        SDL_SetSurfaceBlendMode(it.Pic, SDL_BLENDMODE_NONE);
+        SDL_Rect at{it.X, it.Y, it.Pic->w, it.Pic->h};
+        SDL_BlitSurface(it.Pic, nullptr, sheet, &at);
+        nlohmann::json s{{"name", it.Src->Name}, {"x", it.X}, {"y", it.Y}, {"w", it.Pic->w}, {"h", it.Pic->h},
+                         {"ppu", 100 * scale}};
+        if (it.Src->Border > 0) {
+            const float b = it.Src->Border * scale;
+            s["border"] = {b, b, b, b};
+        }
+        sprites.push_back(s);
+        SDL_FreeSurface(it.Pic);
+    }
+    const bool ok = IMG_SavePNG(sheet, png.string().c_str()) == 0;
+    SDL_FreeSurface(sheet);
+    if (!ok) {
+        if (error) *error = "cannot write " + png.string() + ": " + IMG_GetError();
+        return false;
+    }
+    std::ofstream out(json, std::ios::binary);
+    out << nlohmann::json{{"sprites", sprites}}.dump(1) << "\n";
+    if (!out) {
+        if (error) *error = "cannot write " + json.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hex
