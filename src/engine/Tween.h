@@ -103,6 +103,10 @@ public:
     Sequence& Append(const TweenPtr& t);
     Sequence& Join(const TweenPtr& t);  // starts with the last appended one
     Sequence& Insert(float at, const TweenPtr& t);
+    // The same for a tween still being configured (the fluent setters return a reference).
+    Sequence& Append(Tween& t) { return Append(t.shared_from_this()); }
+    Sequence& Join(Tween& t) { return Join(t.shared_from_this()); }
+    Sequence& Insert(float at, Tween& t) { return Insert(at, t.shared_from_this()); }
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float at, std::function<void()> fn);
