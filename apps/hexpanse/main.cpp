@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Gallery.h"
 #include "battle/base/Log.h"
@@ -14,6 +16,7 @@
 #include "engine/Device.h"
 #include "engine/Script.h"
 #include "engine/Touch.h"
+#include "scenes/battle/BattleScene.h"
 #ifdef HEX_HAVE_KEY_VALUE_STORE
 #include "store/KeyValueStore.h"
 #endif
@@ -70,6 +73,19 @@ struct GlobalScript : hex::Behaviour {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The battle flags first; the rest are the engine's.
+    std::vector<std::string> rest(argv + 1, argv + argc);
+    std::string launchError;
+    const std::optional<hex::BattleLaunch> launch = hex::BattleLaunch::Parse(rest, &launchError);
+    if (!launchError.empty()) {
+        std::cerr << "hexpanse: " << launchError << " (see --help)\n";
+        return 2;
+    }
+    std::vector<char*> kept{argv[0]};
+    for (std::string& r : rest) kept.push_back(r.data());
+    argc = static_cast<int>(kept.size());
+    argv = kept.data();
+
     hex::AppOptions options;
     fs::path dataDir, assets;
     bool gallery = false;
@@ -83,7 +99,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::cout << HELP;
+            std::cout << HELP << "\nBattles:\n" << hex::BattleLaunch::Help();
             return 0;
         } else if (a == "--gallery") {
             gallery = true;
@@ -162,9 +178,26 @@ int main(int argc, char** argv) {
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::App::RegisterScene("Cover", hex::BuildStart);
-    app.LoadScene(gallery ? "Gallery" : "Cover");
+    hex::RegisterBattleScene();
+    if (launch) {
+        std::string error;
+        if (!hex::OpenBattle(*launch, &error)) {
+            std::cerr << "hexpanse: " << error << "\n";
+            app.Shutdown();
+            return 2;
+        }
+    } else {
+        app.LoadScene(gallery ? "Gallery" : "Cover");
+    }
     if (script) script->Attach(app, options.ShotDir);
-    const int rc = app.Run();
+    int rc = app.Run();
+    if (launch) {
+        std::string error;
+        if (!hex::FinishBattleRun(*launch, &error)) {
+            std::cerr << "hexpanse: " << error << "\n";
+            rc = rc == 0 ? 1 : rc;
+        }
+    }
     app.Shutdown();
     hex::Storage::Install(nullptr);
     return rc;

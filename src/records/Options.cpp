@@ -4,7 +4,7 @@
 #include <cctype>
 
 namespace hex {
-namespace Device {
+namespace DeviceLocale {
 namespace {
 std::string& Current() {
     static std::string language;
@@ -42,13 +42,13 @@ kLanguage LanguageOf(const std::string& locale) {
     return kLanguage::Simplified;
 }
 
-}  // namespace Device
+}  // namespace DeviceLocale
 
 void Options::Check() {
     const int value = static_cast<int>(Language);
     if (value < 0 || value >= static_cast<int>(kLanguage::Count)) Language = InitialLanguage();
 }
 
-kLanguage Options::InitialLanguage() { return Device::LanguageOf(Device::Language()); }
+kLanguage Options::InitialLanguage() { return DeviceLocale::LanguageOf(DeviceLocale::Language()); }
 
 }  // namespace hex

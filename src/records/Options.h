@@ -26,12 +26,12 @@ struct Options {
 
 // The device's language as the platform reports it (a locale such as "zh_CN.UTF-8" or a
 // tag such as "ja-JP"). Programs set it at start-up; empty until then.
-namespace Device {
+namespace DeviceLocale {
 void SetLanguage(std::string locale);
 const std::string& Language();
 // Chinese without a script or region, or simplified Chinese, gives Simplified; Japanese gives
 // Japanese; everything else English.
 kLanguage LanguageOf(const std::string& locale);
-}  // namespace Device
+}  // namespace DeviceLocale
 
 }  // namespace hex

@@ -12,6 +12,7 @@
 
 #include "SoundGen.h"
 #include "engine/Assets.h"
+#include "engine/Graphics.h"
 #include "engine/SheetBuilder.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,8 @@ namespace {
 int Usage() {
     std::cerr << "usage: hexpanse-assets sheet OUT.png OUT.json SCALE FILE.svg...\n"
                  "       hexpanse-assets sounds OUTDIR RECIPE.txt...\n"
-                 "       hexpanse-assets manifest DIR NAME VERSION PREFIX [--copy FILE]... [--virtual NAME]...\n";
+                 "       hexpanse-assets manifest DIR NAME VERSION PREFIX [--copy FILE]... [--virtual NAME]...\n"
+                 "       hexpanse-assets check-png FILE MIN_COLOURS MAX_SHARE\n";
     return 2;
 }
 
@@ -73,6 +75,20 @@ int Sounds(int argc, char** argv) {
     return 0;
 }
 
+// A picture passes when it has at least MIN_COLOURS colours and no colour covers more than
+// MAX_SHARE of it (a blank or one-colour screen fails).
+int CheckPng(int argc, char** argv) {
+    if (argc < 5) return Usage();
+    auto st = hex::ReadImageStats(argv[2]);
+    if (!st) {
+        std::cerr << "check-png: cannot read " << argv[2] << "\n";
+        return 1;
+    }
+    std::cout << argv[2] << ": " << st->Width << "x" << st->Height << ", " << st->DistinctColours
+              << " colours, largest share " << st->LargestShare << "\n";
+    return st->DistinctColours >= std::stoi(argv[3]) && st->LargestShare <= std::stof(argv[4]) ? 0 : 1;
+}
+
 int Manifest(int argc, char** argv) {
     if (argc < 6) return Usage();
     const fs::path dir = argv[2];
@@ -113,5 +129,6 @@ int main(int argc, char** argv) {
     if (cmd == "sheet") return Sheet(argc, argv);
     if (cmd == "sounds") return Sounds(argc, argv);
     if (cmd == "manifest") return Manifest(argc, argv);
+    if (cmd == "check-png") return CheckPng(argc, argv);
     return Usage();
 }

@@ -1,0 +1,299 @@
+#include "scenes/battle/BattleScene.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "battle/BattleCore.h"
+#include "battle/BattleSetup.h"
+#include "battle/base/Log.h"
+#include "content/TableData.h"
+#include "content/TableDataManager.h"
+#include "engine/App.h"
+#include "engine/Assets.h"
+#include "records/Archive.h"
+#include "records/GameData.h"
+#include "records/Recorder.h"
+#include "scenes/battle/BattleStandIn.h"
+#include "scenes/battle/BattleTemplates.h"
+#include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/MonoBattle.h"
+
+namespace hex {
+namespace {
+
+constexpr Color BACKGROUND = Color::Hex(0x1B2838);
+constexpr float VISOR_WIDTH = 400, VISOR_HEIGHT = 1000;
+
+// An edge mask: a wide block of the background, reaching outward from its node.
+Node* MakeVisor(Node& root, const char* name, float outward) {
+    Node* visor = root.Create<Node>(name);
+    auto block = std::make_unique<TintedSprite>("Block", BuiltinSprites::WhitePixel(), BACKGROUND);
+    const Vec2 size = block->Picture ? block->Picture->WorldSize() : Vec2{0.02f, 0.02f};
+    block->SetLocalScale(Vec2{VISOR_WIDTH / size.x, VISOR_HEIGHT / size.y});
+    block->SetLocalPosition(Vec3{outward * VISOR_WIDTH / 2, 0, 0});
+    block->SetSortingOrder(BattleLayer::VISOR);
+    visor->AddChild(std::move(block));
+    return visor;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::optional<Record> RecordToReplay(const std::string& what, std::string* error) {
+    if (!what.empty() && what[0] == '@') {
+        std::string text;
+        if (!ReadFile(what.substr(1), text)) {
+            *error = "cannot read " + what.substr(1);
+            return std::nullopt;
+        }
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        std::string why;
+        std::optional<Record> record = Recorder::DecodeRecord(text, &why);
+        if (!record) *error = what.substr(1) + ": " + why;
+        return record;
+    }
+    std::optional<Record> record = Recorder::LoadArchived(what);
+    if (!record) *error = "no readable record under '" + what + "'";
+    return record;
+}
+
+int ParseNumber(const std::string& flag, const std::string& value, std::string* error) {
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(value, &used);
+        if (used == value.size()) return v;
+    } catch (const std::exception&) {
+    }
+    *error = flag + " needs a number, not '" + value + "'";
+    return 0;
+}
+
+}  // namespace
+
+void BuildBattleScene(Scene& scene) {
+    Node& world = scene.World();
+    Camera& camera = scene.MainCamera();
+    camera.Background = BACKGROUND;
+
+    Node* rig = world.Create<Node>("CameraRig");
+    auto* zoom = rig->Add<CameraZoomCtrl>(&camera);
+    rig->Add<CameraMoveCtrl>(&camera);
+    camera.OrthographicSize = zoom->Zoom;
+
+    Node* battleNode = world.Create<Node>("Battle");
+    Node* tileRoot = battleNode->Create<Node>("TileRoot");
+    Node* targetRoot = battleNode->Create<Node>("TargetRoot");
+    Node* fogRoot = battleNode->Create<Node>("FogRoot");
+    Node* visorRoot = battleNode->Create<Node>("Visors");
+    Node* hudRoot = battleNode->Create<Node>("HudRoot");
+
+    auto* screen = scene.Ui().Create<UiNode>("Screen");
+    screen->Stretch();
+    auto* orthographic = screen->Add<OrthographicCtrl>();
+    orthographic->Zoom = zoom;
+
+    BattleStandIn::Build(scene.Ui());
+
+    // The references are set before the controller's first frame, where it builds the views.
+    MonoBattle* battle = battleNode->Create<Node>("MonoBattle")->Add<MonoBattle>();
+    battle->TileRoot = tileRoot;
+    battle->TargetRoot = targetRoot;
+    battle->FogRoot = fogRoot;
+    battle->VisorRoot = visorRoot;
+    battle->Visor_L = MakeVisor(*visorRoot, "Visor_L", -1);
+    battle->Visor_R = MakeVisor(*visorRoot, "Visor_R", 1);
+    battle->HudRoot = hudRoot;
+    battle->MainCamera = &camera;
+}
+
+void RegisterBattleScene() {
+    RegisterBattleTemplates();
+    App::RegisterScene("Battle", BuildBattleScene);
+}
+
+const char* BattleLaunch::Help() {
+    return "  --ladder MAP --size S --grade G [--style T]\n"
+           "                     set up a ladder battle (map, size and grade rows of the content tables)\n"
+           "  --continue         continue the stored ladder battle\n"
+           "  --replay KEY|@FILE replay a recent game (\"ar0\" ... \"ar19\") or an exported record file\n"
+           "  --export-record FILE  at quit, write the stored record of the battle (Base64) to FILE\n"
+           "  --digest FILE      at quit, write the battle's state digest (16 hex digits) to FILE\n"
+           "  --seed N           seed the new battle with N (repeatable runs; the clock otherwise)\n"
+           "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
+}
+
+std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, std::string* error) {
+    BattleLaunch launch;
+    bool any = false, ladder = false, cont = false, replay = false;
+    bool map = false, size = false, grade = false;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return {};
+            }
+            return args[++i];
+        };
+        if (a == "--ladder") {
+            launch.Map = ParseNumber(a, value(), error);
+            ladder = map = true;
+        } else if (a == "--size" && i + 1 < args.size() && args[i + 1].find('x') != std::string::npos) {
+            rest.push_back(a);  // the window size
+            continue;
+        } else if (a == "--seed") {
+            launch.Seed = ParseNumber(a, value(), error);
+        } else if (a == "--size") {
+            launch.Size = ParseNumber(a, value(), error);
+            size = true;
+        } else if (a == "--grade") {
+            launch.Grade = ParseNumber(a, value(), error);
+            grade = true;
+        } else if (a == "--style") {
+            launch.Style = ParseNumber(a, value(), error);
+        } else if (a == "--continue") {
+            cont = true;
+        } else if (a == "--replay") {
+            launch.Record = value();
+            replay = true;
+        } else if (a == "--export-record") {
+            launch.ExportTo = value();
+        } else if (a == "--digest") {
+            launch.DigestTo = value();
+        } else {
+            rest.push_back(a);
+            continue;
+        }
+        any = true;
+        if (!error->empty()) return std::nullopt;
+    }
+    args = rest;
+    if (!any) return std::nullopt;
+    if (static_cast<int>(ladder) + static_cast<int>(cont) + static_cast<int>(replay) != 1) {
+        *error = "give one of --ladder, --continue and --replay";
+        return std::nullopt;
+    }
+    if (ladder && !(map && size && grade)) {
+        *error = "--ladder needs --size and --grade";
+        return std::nullopt;
+    }
+    if (!ladder && (size || grade || launch.Style >= 0)) {
+        *error = "--size, --grade and --style go with --ladder";
+        return std::nullopt;
+    }
+    if (replay && launch.Record.empty()) {
+        *error = "--replay needs a key or @FILE";
+        return std::nullopt;
+    }
+    launch.What = ladder ? Kind::Ladder : cont ? Kind::Continue : Kind::Replay;
+    return launch;
+}
+
+bool LoadGameData(std::string* error) {
+    GameSetting::Init();
+    for (const std::string& key : {AssetBundleKey::Tables, AssetBundleKey::UiAtlas, AssetBundleKey::Templates,
+                                   AssetBundleKey::Sounds}) {
+        const AssetBundleHead& head = GameSetting::AbHeadDict[key];
+        if (auto why = AssetBundleManager::LoadNow(head.Name, head.Version)) Log::Error("Asset package " + head.Name + ": " + *why);
+    }
+    GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
+    const AssetBundleHead& tables = GameSetting::AbHeadDict[AssetBundleKey::Tables];
+    auto text = AssetLoader::LoadText(tables.Name, tables.Version, tables.Directory + AssetName::AllTables);
+    if (!text) {
+        *error = "the content tables are missing";
+        return false;
+    }
+    if (!TableDataManager::Parse(Bytes(text->Bytes.begin(), text->Bytes.end()))) {
+        *error = "the content tables are damaged";
+        return false;
+    }
+    GameHelper::LoadArchive(ArchiveKey::Profile);
+    GameHelper::LoadArchive(ArchiveKey::Options);
+    return true;
+}
+
+bool OpenBattle(const BattleLaunch& launch, std::string* error) {
+    if (!LoadGameData(error)) return false;
+    if (launch.Seed) {
+        // Map, battle and style dealing each draw a seed; a fixed one makes the run repeatable.
+        const std::int32_t seed = *launch.Seed;
+        GameHelper::SetSeedSource([seed] { return seed; });
+        HudFloatingCtrl::Rand().SetSeed(seed);
+    }
+    return StartBattle(launch, error);
+}
+
+bool StartBattle(const BattleLaunch& launch, std::string* error) {
+    BattleCore& core = BattleCore::Instance();
+    switch (launch.What) {
+    case BattleLaunch::Kind::Ladder: {
+        const auto* map = TableDataManager::Get<LadderMapTableData>(TableDataSheet::LadderMap, launch.Map);
+        const auto* size = TableDataManager::Get<MapSizeTableData>(TableDataSheet::MapSize, launch.Size);
+        const auto* grade = TableDataManager::Get<GameGradeTableData>(TableDataSheet::GameGrade, launch.Grade);
+        if (map == nullptr) *error = "no ladder map " + std::to_string(launch.Map);
+        else if (size == nullptr) *error = "no map size " + std::to_string(launch.Size);
+        else if (grade == nullptr) *error = "no game grade " + std::to_string(launch.Grade);
+        if (!error->empty()) return false;
+        const int style = launch.Style >= 0 ? launch.Style : GameData::Instance().TheProfile.UseTileStyle;
+        if (!GameHelper::EnterLadderBattle(*map, *size, *grade, style)) {
+            *error = "the ladder battle cannot be set up (see the log)";
+            return false;
+        }
+        break;
+    }
+    case BattleLaunch::Kind::Continue: {
+        std::optional<Record> record = Recorder::LoadCurrent(BattleMode::Tournament);
+        if (!record) {
+            *error = "no stored ladder battle to continue";
+            return false;
+        }
+        if (!core.InitContinue(*record, error)) return false;
+        break;
+    }
+    case BattleLaunch::Kind::Replay: {
+        std::optional<Record> record = RecordToReplay(launch.Record, error);
+        if (!record) return false;
+        if (!core.InitReplay(*record, error)) return false;
+        break;
+    }
+    }
+    App::Instance().LoadScene("Battle");
+    return true;
+}
+
+bool FinishBattleRun(const BattleLaunch& launch, std::string* error) {
+    const BattleCore& core = BattleCore::Instance();
+    if (!launch.ExportTo.empty()) {
+        // What the store holds, not the copy in memory: the check is of the stored record.
+        std::optional<Record> stored = Recorder::LoadCurrent(core.Mode());
+        const Record& record = stored ? *stored : Recorder::Instance().TheRecord();
+        std::ofstream out(launch.ExportTo, std::ios::binary | std::ios::trunc);
+        out << Recorder::EncodeRecord(record) << "\n";
+        if (!out) {
+            *error = "cannot write " + launch.ExportTo;
+            return false;
+        }
+    }
+    if (!launch.DigestTo.empty()) {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016" PRIx64, core.StateDigest());
+        std::ofstream out(launch.DigestTo, std::ios::binary | std::ios::trunc);
+        out << digest << "\n";
+        if (!out) {
+            *error = "cannot write " + launch.DigestTo;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace hex

@@ -1,0 +1,45 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hex {
+
+class Scene;
+
+// Registers the "Battle" scene and its templates with the engine.
+void RegisterBattleScene();
+// Builds the battle scene's objects into `scene` (the registered builder).
+void BuildBattleScene(Scene& scene);
+
+// How the game was asked to open a battle from its command line.
+struct BattleLaunch {
+    enum class Kind { Ladder, Continue, Replay };
+    Kind What = Kind::Ladder;
+    int Map = 0, Size = 0, Grade = 0;
+    int Style = -1;          // -1: the profile's tile style
+    std::string Record;      // Replay: a recent-game key, or @FILE with an exported record
+    std::string ExportTo;    // at quit, the stored record is written here (for checks)
+    std::string DigestTo;    // at quit, the battle's state digest is written here
+    std::optional<int> Seed; // seeds of the new battle (repeatable runs); the clock otherwise
+
+    // Reads --ladder MAP --size S --grade G [--style T], --continue or --replay KEY|@FILE
+    // (plus --export-record FILE and --digest FILE) out of `args`, leaving the rest.
+    // None when no battle flag is given; `error` is set when the flags are wrong.
+    static std::optional<BattleLaunch> Parse(std::vector<std::string>& args, std::string* error);
+    static const char* Help();
+};
+
+// What the cover page does before a battle can start: loads the four asset packages and the
+// sprite sheet, the content tables, the profile and the options. False when the tables are missing.
+bool LoadGameData(std::string* error);
+// LoadGameData, then StartBattle: the game's command line opens a battle this way.
+bool OpenBattle(const BattleLaunch& launch, std::string* error);
+
+// Sets the battle up (the content tables and the profile must be loaded) and asks for the
+// battle scene. False with a message when it cannot be set up; nothing is left half-built.
+bool StartBattle(const BattleLaunch& launch, std::string* error);
+// At quit: writes the stored record and the digest where the launch asked.
+bool FinishBattleRun(const BattleLaunch& launch, std::string* error);
+
+}  // namespace hex
