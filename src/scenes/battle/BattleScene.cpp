@@ -15,7 +15,8 @@
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
-#include "scenes/battle/BattleStandIn.h"
+#include "scenes/battle/BattlePage.h"
+#include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
 #include "scenes/battle/MonoBattle.h"
@@ -100,7 +101,7 @@ void BuildBattleScene(Scene& scene) {
     auto* orthographic = screen->Add<OrthographicCtrl>();
     orthographic->Zoom = zoom;
 
-    BattleStandIn::Build(scene.Ui());
+    BuildBattlePage(scene.Ui());
 
     // The references are set before the controller's first frame, where it builds the views.
     MonoBattle* battle = battleNode->Create<Node>("MonoBattle")->Add<MonoBattle>();
@@ -116,6 +117,8 @@ void BuildBattleScene(Scene& scene) {
 
 void RegisterBattleScene() {
     RegisterBattleTemplates();
+    RegisterHudTemplates();
+    MonoBattle::PopupIsEmpty = [] { return PopupRootCtrl::NoPopup(); };
     App::RegisterScene("Battle", BuildBattleScene);
 }
 
