@@ -1,5 +1,6 @@
 #include "scenes/battle/AchievementComplete.h"
 
+#include "battle/base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
@@ -18,6 +19,7 @@ void AchievementComplete::Awake() {
 
 void AchievementComplete::Init(int entry) {
     _entry = entry;
+    Log::Info("Achievement complete: " + std::to_string(entry));
     if (const auto* row = TableDataManager::Get<AchievementTableData>(TableDataSheet::Achievement, entry)) {
         SetSprite(Icon, row->Icon());
         if (Name) Name->Text = row->Param0() > 0 ? Format(row->Name(), row->Param0()) : row->Name();

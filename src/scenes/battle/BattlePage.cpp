@@ -607,6 +607,7 @@ void BattlePage::VideoPlay() {
     Sound(AssetName::UI_Click);
     _videoPaused = false;
     Time::SetTimeScale(static_cast<float>(_videoSpeed) * 0.5f);
+    Log::Info("Replay playing at " + SpeedLabel(_videoSpeed));
     if (VideoPlayBtn) VideoPlayBtn->SetActive(false);
     if (VideoPauseBtn) VideoPauseBtn->SetActive(true);
 }
@@ -615,6 +616,7 @@ void BattlePage::VideoPause() {
     Sound(AssetName::UI_Click);
     _videoPaused = true;
     Time::SetTimeScale(0);
+    Log::Info("Replay paused at " + std::to_string(Recorder::Instance().Step()));
     if (VideoPlayBtn) VideoPlayBtn->SetActive(true);
     if (VideoPauseBtn) VideoPauseBtn->SetActive(false);
 }
@@ -624,6 +626,7 @@ void BattlePage::VideoSpeedUp() {
     if (_videoSpeed < MAX_VIDEO_SPEED) _videoSpeed *= 2;
     if (!_videoPaused) Time::SetTimeScale(static_cast<float>(_videoSpeed) * 0.5f);
     if (VideoSpeed) VideoSpeed->Text = SpeedLabel(_videoSpeed);
+    Log::Info("Replay speed " + SpeedLabel(_videoSpeed));
 }
 
 void BattlePage::VideoSpeedDown() {
@@ -631,6 +634,7 @@ void BattlePage::VideoSpeedDown() {
     if (_videoSpeed > 1) _videoSpeed /= 2;
     if (!_videoPaused) Time::SetTimeScale(static_cast<float>(_videoSpeed) * 0.5f);
     if (VideoSpeed) VideoSpeed->Text = SpeedLabel(_videoSpeed);
+    Log::Info("Replay speed " + SpeedLabel(_videoSpeed));
 }
 
 void BattlePage::VideoNextStep() { Sound(AssetName::UI_Click); }

@@ -130,6 +130,7 @@ const char* BattleLaunch::Help() {
            "  --export-record FILE  at quit, write the stored record of the battle (Base64) to FILE\n"
            "  --digest FILE      at quit, write the battle's state digest (16 hex digits) to FILE\n"
            "  --seed N           seed the new battle with N (repeatable runs; the clock otherwise)\n"
+           "  --opponents N      computer players of a ladder battle play as number N (255: idle)\n"
            "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
 }
 
@@ -155,6 +156,8 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
             continue;
         } else if (a == "--seed") {
             launch.Seed = ParseNumber(a, value(), error);
+        } else if (a == "--opponents") {
+            launch.Opponents = ParseNumber(a, value(), error);
         } else if (a == "--size") {
             launch.Size = ParseNumber(a, value(), error);
             size = true;
@@ -247,6 +250,16 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
         else if (grade == nullptr) *error = "no game grade " + std::to_string(launch.Grade);
         if (!error->empty()) return false;
         const int style = launch.Style >= 0 ? launch.Style : GameData::Instance().TheProfile.UseTileStyle;
+        std::optional<LadderMapTableData> chosen;
+        if (launch.Opponents) {
+            // The map's row with other computer players (the map's own number wins over the grade's).
+            LadderMapTableData::Fields f{map->Entry(), map->Cylinder(), *launch.Opponents, map->Balance(), map->Creator(),
+                                         map->Director(), map->Icon(), map->Color(), map->NameKey(),
+                                         map->DescriptionKey(), map->Author(), map->RequireMap(), map->RequireCoin(),
+                                         map->Test()};
+            chosen = LadderMapTableData::Make(f);
+            map = &*chosen;
+        }
         if (!GameHelper::EnterLadderBattle(*map, *size, *grade, style)) {
             *error = "the ladder battle cannot be set up (see the log)";
             return false;

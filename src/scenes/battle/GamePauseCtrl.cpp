@@ -120,6 +120,8 @@ void GameAssistantCtrl::Start() {
         PageCtrl->WrapAround = false;
         PageCtrl->OnValueChanged = [this](int) { OnPageSet(0); };
         PageCtrl->SetOptions(labels, start >= 0 && start < static_cast<int>(labels.size()) ? start : 0);
+        // The page text says where the reader is; the selector keeps only its arrows.
+        if (Label* own = PageCtrl->ValueLabel()) own->SetActive(false);
     }
     OnPageSet(0);
 }
@@ -201,7 +203,7 @@ std::unique_ptr<Node> BuildGameAssistant() {
         art->RaycastTarget = false;
     }
     ctrl->SubTitle = AddText(p, "SubTitle", {0, 50}, {820, 80}, 48, PanelStyle::ACCENT, true);
-    ctrl->Description = AddText(p, "Description", {0, -150}, {820, 320}, 38, PanelStyle::INK, false, TextAlign::Top);
+    ctrl->Description = AddText(p, "Description", {0, -140}, {840, 330}, 34, PanelStyle::INK, false, TextAlign::Top);
     ctrl->PageCtrl = p->Create<OptionSelector>("PageCtrl");
     ctrl->PageCtrl->Place({0.5f, 0.5f}, {-140, -400}, {420, 110});
     ctrl->PageText = AddText(p, "PageText", {-140, -400}, {200, 80}, 40, PanelStyle::INK, true);

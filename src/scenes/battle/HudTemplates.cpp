@@ -85,13 +85,15 @@ public:
     UiNode* Top = nullptr;
     UiNode* ScoreGroup = nullptr;
     UiNode* PointsGroup = nullptr;
+    UiNode* RoundGroup = nullptr;
     void LateUpdate(float) override {
         const Canvas* canvas = Top != nullptr ? Top->GetCanvas() : nullptr;
         if (canvas == nullptr || canvas->Scale() <= 0) return;
         const float k = 1 / canvas->Scale();
-        Top->SizeDelta = {320 * k + 280, 100 * k + 90};
+        Top->SizeDelta = {320 * k + 180, 100 * k + 90};
         ScoreGroup->AnchoredPosition = {-160 * k, -100 * k + 20};
         PointsGroup->AnchoredPosition = {160 * k, -100 * k + 20};
+        if (RoundGroup) RoundGroup->AnchoredPosition = {0, -100 * k + 20};
     }
 };
 
@@ -138,23 +140,26 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     page->Line->RaycastTarget = false;
     page->Top = top;
 
-    // ---- top left: round and pause
-    UiNode* topLeft = Group(root, "TopLeft", {0, 1}, {0, 1}, {20, -10}, {200, 150});
-    Box(topLeft, "Back", BAR, 30);
-    page->RoundTitle = Caption(topLeft, "RoundTitle", {0, 40});
-    page->Round = Counter(topLeft, "Round", {0, -18}, 64, Color::White());
+    // ---- the round sits between the two counters
+    UiNode* roundGroup = Group(top, "RoundGroup", {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {200, 150});
+    page->RoundTitle = Caption(roundGroup, "RoundTitle", {0, 48}, 26);
+    page->Round = Counter(roundGroup, "Round", {0, -12}, 56, Color::Hex(0xDDE6F2));
     HoldForDetail(page->RoundTitle, page, "Round");
-    Button* pause = RoundButton(topLeft, "PauseButton", {0, 0}, {55, -75}, 110, Color::Hex(0x3B4A5E),
+    placer->RoundGroup = roundGroup;
+
+    // ---- top left: pause
+    UiNode* topLeft = Group(root, "TopLeft", {0, 1}, {0, 1}, {20, -10}, {100, 100});
+    Button* pause = RoundButton(topLeft, "PauseButton", {0.5f, 0.5f}, {0, 0}, 100, Color::Hex(0x3B4A5E),
                                 Glyph("❚❚", "II"));
     pause->AddListener([page] { page->Pause(); });
     page->TopLeft = topLeft;
 
     // ---- top right: the fold-out tools
     UiNode* topRight = Group(root, "TopRight", {1, 1}, {1, 1}, {-20, -10}, {120, 640});
-    Button* handle = RoundButton(topRight, "Handle", {0.5f, 1}, {0, -60}, 110, Color::Hex(0x3B4A5E), "+", "IconPlus");
+    Button* handle = RoundButton(topRight, "Handle", {0.5f, 1}, {0, -50}, 100, Color::Hex(0x3B4A5E), "+", "IconPlus");
     if (Node* icon = handle->Find("Icon")) page->HandleIcon = dynamic_cast<Image*>(icon);
     handle->AddListener([page] { page->SwitchHandle(); });
-    page->HandleViewport = Group(topRight, "HandleViewport", {0.5f, 1}, {0.5f, 1}, {0, -130},
+    page->HandleViewport = Group(topRight, "HandleViewport", {0.5f, 1}, {0.5f, 1}, {0, -110},
                                  {BattlePage::HANDLE_CONTENT_WIDTH, 0});
     page->HandleViewport->ClipChildren = true;
     auto tool = [&](const std::string& name, int row, const std::string& icon, const std::string& text) {
@@ -175,10 +180,10 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     page->TopRight = topRight;
 
     // ---- left: the participants
-    UiNode* left = Group(root, "Left", {0, 1}, {0, 1}, {0, -310}, {170, 1000});
+    UiNode* left = Group(root, "Left", {0, 1}, {0, 1}, {0, -330}, {160, 1300});
     auto* list = left->Add<MultiplayerListCtrl>();
-    list->RowWidth = 160;
-    list->RowHeight = 96;
+    list->RowWidth = 150;
+    list->RowHeight = 100;
     list->RowSpacing = 8;
     list->Content = left;
     auto firstRow = BuildParticipantRow(list->RowWidth, list->RowHeight);
@@ -265,6 +270,8 @@ std::unique_ptr<Node> BuildGameResult() {
     auto panel = MakePanel("GameResult", {960, 1040});
     UiNode* p = panel.get();
     auto* ctrl = panel->Add<GameResultCtrl>();
+    ctrl->UNSELECTED = Color::Hex(0x3BA7E0, 0.6f);
+    ctrl->SELECTED = PanelStyle::GOLD;
     ctrl->Title = AddText(p, "Title", {0, 455}, {800, 100}, 76, PanelStyle::INK, true);
     ctrl->Icon = AddImage(p, "Icon", {-380, 370}, {80, 80}, Color::White());
     ctrl->Mode = AddText(p, "Mode", {-200, 370}, {220, 60}, 36, PanelStyle::INK, true);
@@ -283,11 +290,12 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->GraphItem->SizeDelta = {0, 0};
 
     auto* scoreArea = p->Create<UiNode>("ScoreDetail");
-    scoreArea->Place({0.5f, 0.5f}, {-220, -350}, {440, 130});
+    scoreArea->Place({0.5f, 0.5f}, {-220, -350}, {440, 150});
+    scoreArea->RaycastTarget = true;
     ctrl->ScoreDetail = scoreArea;
-    ctrl->ScoreLabel = AddText(scoreArea, "ScoreLabel", {-110, 0}, {200, 60}, 36, PanelStyle::INK_SOFT);
+    ctrl->ScoreLabel = AddText(scoreArea, "ScoreLabel", {0, 50}, {300, 50}, 32, PanelStyle::INK_SOFT);
     auto* scoreShaker = scoreArea->Create<UiNode>("Score");
-    scoreShaker->Place({0.5f, 0.5f}, {90, 0}, {240, 100});
+    scoreShaker->Place({0.5f, 0.5f}, {0, -20}, {400, 100});
     auto* scoreNumber = scoreShaker->Create<Label>("0", 72, "Number");
     scoreNumber->Stretch();
     scoreNumber->Bold = true;
@@ -295,11 +303,11 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->Score = scoreShaker->Add<NumberAnimator>();
     ctrl->Score->Number = scoreNumber;
     ctrl->Score->Shaker = scoreShaker;
-    ctrl->NewHighestScore = AddText(p, "NewHighestScore", {-220, -275}, {440, 50}, 34, PanelStyle::NEGATIVE, true);
+    ctrl->NewHighestScore = AddText(p, "NewHighestScore", {-220, -250}, {440, 50}, 34, PanelStyle::NEGATIVE, true);
 
-    ctrl->CoinLabel = AddText(p, "CoinLabel", {110, -350}, {160, 60}, 36, PanelStyle::INK_SOFT);
+    ctrl->CoinLabel = AddText(p, "CoinLabel", {220, -300}, {300, 50}, 32, PanelStyle::INK_SOFT);
     auto* coinShaker = p->Create<UiNode>("Coin");
-    coinShaker->Place({0.5f, 0.5f}, {300, -350}, {220, 100});
+    coinShaker->Place({0.5f, 0.5f}, {220, -370}, {300, 100});
     auto* coinNumber = coinShaker->Create<Label>("0", 72, "Number");
     coinNumber->Stretch();
     coinNumber->Bold = true;

@@ -6,17 +6,26 @@
 #include "battle/base/Sort.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
+#include "engine/Text.h"
 #include "engine/Tween.h"
 #include "scenes/frontend/PanelStyle.h"
 
 namespace hex {
+
+std::string ShortName(const std::string& name, int limit) {
+    const std::vector<char32_t> cps = DecodeUtf8(name);
+    if (static_cast<int>(cps.size()) <= limit) return name;
+    std::vector<char32_t> cut(cps.begin(), cps.begin() + (limit - 1));
+    cut.push_back(U'\u2026');
+    return EncodeUtf8(cut);
+}
 
 void MultiplayerClockCtrl::Init(Player* player) {
     _player = player;
     if (player == nullptr) return;
     if (const auto* style = TableDataManager::Get<TileStyleTableData>(TableDataSheet::TileStyle, player->Style))
         SetSprite(Style, style->Image());
-    if (Name != nullptr) Name->Text = player->Name;
+    if (Name != nullptr) Name->Text = ShortName(player->Name);
     if (Clock != nullptr) Clock->FillAmount = 0;
     const BattleCore& core = BattleCore::Instance();
     const Player* my = core.My();
@@ -113,41 +122,42 @@ void MultiplayerListCtrl::Bounce(std::uint8_t seat) {
 }
 
 std::unique_ptr<UiNode> BuildParticipantRow(float width, float height) {
+    // A narrow row for a phone held upright: the style and the power, the name in small type.
     auto row = std::make_unique<Button>("Participant");
     row->Place({0, 1}, {0, 0}, {width, height}, {0, 1});
-    row->CornerRadius = height / 2;
+    row->CornerRadius = 24;
     row->SetColor(PanelStyle::BAR);
     row->NormalTint = Color::White();
     row->DisabledTint = Color::White();
     auto* ctrl = row->Add<MultiplayerClockCtrl>();
     ctrl->Click = row.get();
+    const float icon = height * 0.56f;
     auto* clock = row->Create<Image>("Clock");
-    clock->Place({0, 0.5f}, {height / 2, 0}, {height - 8, height - 8});
+    clock->Place({0, 1}, {8, -6}, {icon + 8, icon + 8}, {0, 1});
     clock->Type = ImageType::Filled;
     clock->FillAmount = 0;
-    clock->CornerRadius = (height - 8) / 2;
-    clock->SetColor(Color::Hex(0xF0B43C, 0.85f));
+    clock->CornerRadius = (icon + 8) / 2;
+    clock->SetColor(Color::Hex(0xF0B43C, 0.9f));
     clock->RaycastTarget = false;
     ctrl->Clock = clock;
     auto* style = row->Create<Image>("Style");
-    style->Place({0, 0.5f}, {height / 2, 0}, {height - 20, height - 20});
+    style->Place({0, 1}, {12, -10}, {icon, icon}, {0, 1});
     style->PreserveAspect = true;
-    style->CornerRadius = (height - 20) / 2;
     style->SetColor(Color::White());
     style->RaycastTarget = false;
     ctrl->Style = style;
-    auto* name = row->Create<Label>(std::string(), 34, "Name");
-    name->Place({0, 0.5f}, {height + 6, 0}, {width - height - 100, height - 10}, {0, 0.5f});
-    name->Align = TextAlign::Left;
-    name->Wrap = false;
-    name->RaycastTarget = false;
-    ctrl->Name = name;
-    auto* power = row->Create<Label>(std::string(), 36, "Power");
-    power->Place({1, 0.5f}, {-16, 0}, {96, height - 10}, {1, 0.5f});
+    auto* power = row->Create<Label>(std::string(), 38, "Power");
+    power->Place({1, 1}, {-10, -8}, {width - icon - 24, icon}, {1, 1});
     power->Align = TextAlign::Right;
     power->Bold = true;
     power->RaycastTarget = false;
     ctrl->Power = power;
+    auto* name = row->Create<Label>(std::string(), 24, "Name");
+    name->Place({0, 0}, {10, 4}, {width - 20, height - icon - 16}, {0, 0});
+    name->Align = TextAlign::Left;
+    name->Wrap = false;
+    name->RaycastTarget = false;
+    ctrl->Name = name;
     return row;
 }
 

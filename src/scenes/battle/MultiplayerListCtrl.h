@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/Player.h"
@@ -63,6 +64,9 @@ public:
 private:
     std::vector<MultiplayerClockCtrl*> _rows;
 };
+
+// A name cut to `limit` characters, the last one an ellipsis, so it fits a narrow row.
+std::string ShortName(const std::string& name, int limit = 8);
 
 // A row as the column's template builds it.
 std::unique_ptr<UiNode> BuildParticipantRow(float width, float height);

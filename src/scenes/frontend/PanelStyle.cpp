@@ -60,8 +60,13 @@ Image* AddImage(UiNode* parent, const std::string& name, Vec2 position, Vec2 siz
 bool SetSprite(Image* image, const std::string& sprite) {
     if (image == nullptr) return false;
     SpritePtr s = UiSprite(sprite);
-    if (!s) return false;
+    if (!s) {
+        // An icon slot that never got a picture would show as a plain box.
+        if (!image->Picture && image->GetColor() == Color::White()) image->SetActive(false);
+        return false;
+    }
     image->Picture = s;
+    image->SetActive(true);
     return true;
 }
 
