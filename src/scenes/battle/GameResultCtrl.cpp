@@ -151,6 +151,7 @@ void GameResultCtrl::Init(bool result) {
     if (Coin && Coin->GetNode()) Coin->GetNode()->SetActive(false);
     if (CoinLabel) CoinLabel->SetActive(false);
     if (DoubleCoinReward) DoubleCoinReward->Text = LocalText::DOUBLE_COINS_REWARD();
+    Update(0);  // the video offer shows only when a video is ready
     if (ItemInfo) ItemInfo->SetActive(false);
 
     Profile& profile = data.TheProfile;

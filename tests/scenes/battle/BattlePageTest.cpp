@@ -85,8 +85,11 @@ TEST_F(BattlePageTest, FogSwitchAnnouncesItsState) {
     page->SwitchFog();
     page->SwitchFog();
     ASSERT_EQ(log.got.size(), 2u);
-    EXPECT_TRUE(*log.got[0].Data<bool>());
-    EXPECT_FALSE(*log.got[1].Data<bool>());
+    const bool* first = log.got[0].Data<bool>();
+    const bool* second = log.got[1].Data<bool>();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(*second);
 }
 
 TEST_F(BattlePageTest, ReplaySpeedStopsAtEightAndAtHalf) {
@@ -238,7 +241,9 @@ TEST_F(BattlePageTest, BattleEndOpensTheResultPanelAfterOneSecond) {
     EXPECT_TRUE(PopupRootCtrl::NoPopup());
     Seconds(0.6f);
     ASSERT_EQ(log.Count(NotificationName::NotifyPopupPush), 1);
-    EXPECT_EQ(*log.got[0].Data<std::string>(), AssetName::GameResult);
+    const std::string* name = log.got[0].Data<std::string>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, AssetName::GameResult);
     EXPECT_TRUE(page->WinOrLose());
 }
 
