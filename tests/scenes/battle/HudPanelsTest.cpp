@@ -94,6 +94,7 @@ TEST_F(HudPanelsTest, ParticipantsAreListedByPowerThenSeat) {
     OpenPage();
     MultiplayerListCtrl* list = page->Left;
     ASSERT_EQ(list->Rows().size(), 3u);
+    EXPECT_EQ(page->LeftGroup->ChildCount(), 3);
     EXPECT_EQ(list->Rows()[0]->PlayerSeat(), 3);
     EXPECT_EQ(list->Rows()[1]->PlayerSeat(), 1) << "equal power: the lower seat first";
     EXPECT_EQ(list->Rows()[2]->PlayerSeat(), 2);
