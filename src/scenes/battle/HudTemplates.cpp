@@ -280,7 +280,7 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->Round = AddText(p, "Round", {360, 370}, {180, 60}, 36, PanelStyle::INK);
 
     auto* board = p->Create<Image>("GraphBoard");
-    board->Place({0.5f, 0.5f}, {0, 25}, {GameResultCtrl::GRAPH_WIDTH, GameResultCtrl::GRAPH_HEIGHT});
+    board->Place({0.5f, 0.5f}, {0, 30}, {GameResultCtrl::GRAPH_WIDTH, GameResultCtrl::GRAPH_HEIGHT});
     board->SetColor(Color::Hex(0x20344A, 0.08f));
     board->CornerRadius = 20;
     board->RaycastTarget = false;
@@ -290,12 +290,12 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->GraphItem->SizeDelta = {0, 0};
 
     auto* scoreArea = p->Create<UiNode>("ScoreDetail");
-    scoreArea->Place({0.5f, 0.5f}, {-220, -350}, {440, 150});
+    scoreArea->Place({0.5f, 0.5f}, {-300, -385}, {300, 150});
     scoreArea->RaycastTarget = true;
     ctrl->ScoreDetail = scoreArea;
-    ctrl->ScoreLabel = AddText(scoreArea, "ScoreLabel", {0, 50}, {300, 50}, 32, PanelStyle::INK_SOFT);
+    ctrl->ScoreLabel = AddText(scoreArea, "ScoreLabel", {0, 48}, {300, 50}, 32, PanelStyle::INK_SOFT);
     auto* scoreShaker = scoreArea->Create<UiNode>("Score");
-    scoreShaker->Place({0.5f, 0.5f}, {0, -20}, {400, 100});
+    scoreShaker->Place({0.5f, 0.5f}, {0, -22}, {300, 100});
     auto* scoreNumber = scoreShaker->Create<Label>("0", 72, "Number");
     scoreNumber->Stretch();
     scoreNumber->Bold = true;
@@ -303,11 +303,11 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->Score = scoreShaker->Add<NumberAnimator>();
     ctrl->Score->Number = scoreNumber;
     ctrl->Score->Shaker = scoreShaker;
-    ctrl->NewHighestScore = AddText(p, "NewHighestScore", {-220, -250}, {440, 50}, 34, PanelStyle::NEGATIVE, true);
+    ctrl->NewHighestScore = AddText(p, "NewHighestScore", {-300, -292}, {330, 44}, 30, PanelStyle::NEGATIVE, true);
 
-    ctrl->CoinLabel = AddText(p, "CoinLabel", {220, -300}, {300, 50}, 32, PanelStyle::INK_SOFT);
+    ctrl->CoinLabel = AddText(p, "CoinLabel", {0, -337}, {240, 50}, 32, PanelStyle::INK_SOFT);
     auto* coinShaker = p->Create<UiNode>("Coin");
-    coinShaker->Place({0.5f, 0.5f}, {220, -370}, {300, 100});
+    coinShaker->Place({0.5f, 0.5f}, {0, -407}, {240, 100});
     auto* coinNumber = coinShaker->Create<Label>("0", 72, "Number");
     coinNumber->Stretch();
     coinNumber->Bold = true;
@@ -316,13 +316,13 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->Coin->Number = coinNumber;
     ctrl->Coin->Shaker = coinShaker;
 
-    ctrl->VideoButton = AddButton(p, "VideoButton", {-300, -445}, {300, 100}, "x2", PanelStyle::GOLD, "IconVideo");
+    ctrl->VideoButton = AddButton(p, "VideoButton", {-370, -478}, {160, 70}, "x2", PanelStyle::GOLD, "IconVideo");
     ctrl->VideoButton->AddListener([ctrl] { ctrl->WatchVideo(); });
-    ctrl->DoubleCoinReward = AddText(p, "DoubleCoinReward", {-40, -445}, {220, 80}, 28, PanelStyle::INK_SOFT);
-    Button* exit = AddButton(p, "Exit", {280, -445}, {320, 100}, Glyph("⌂", "OK"), PanelStyle::ACCENT, "IconChecked");
+    ctrl->DoubleCoinReward = AddText(p, "DoubleCoinReward", {-160, -478}, {240, 70}, 26, PanelStyle::INK_SOFT);
+    Button* exit = AddButton(p, "Exit", {300, -385}, {280, 110}, Glyph("⌂", "OK"), PanelStyle::ACCENT, "IconChecked");
     exit->AddListener([ctrl] { ctrl->Exit(); });
-    ctrl->LeaderboardText = AddText(p, "LeaderboardText", {-160, -500}, {600, 36}, 26, PanelStyle::INK_SOFT);
-    ctrl->Version = AddText(p, "Version", {380, -500}, {160, 36}, 24, PanelStyle::INK_SOFT);
+    ctrl->LeaderboardText = AddText(p, "LeaderboardText", {150, -478}, {440, 36}, 26, PanelStyle::INK_SOFT);
+    ctrl->Version = AddText(p, "Version", {390, -503}, {140, 30}, 22, PanelStyle::INK_SOFT);
 
     auto* info = p->Create<Image>("ItemInfo");
     info->Place({0.5f, 0.5f}, {0, 280}, {560, 150});
