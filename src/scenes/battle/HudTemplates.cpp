@@ -403,6 +403,7 @@ void RegisterHudTemplates() {
     Templates::Register(AssetName::GameResult, BuildGameResult);
     Templates::Register(AssetName::GameSummary, BuildGameSummary);
     Templates::Register(AssetName::AchievementComplete, BuildAchievementComplete);
+    Templates::Register(AssetName::Coin, BuildCoin);
 }
 
 }  // namespace hex

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
+#include "battle/RandomX.h"
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "records/GameData.h"
+#include "scenes/battle/HudOverlays.h"
+#include "scenes/frontend/PanelStyle.h"
 
 namespace hex {
 
@@ -75,17 +85,82 @@ void PopupRootCtrl::PointerOutside(PointerEvent& e) {
     PopSubPanel(_panels.back());
 }
 
+void PopupRootCtrl::AbsorbingCoins(Vec3 start, int number, NumberAnimator* animator) {
+    UiNode* layer = Layer();
+    if (layer == nullptr) return;
+    if (!layer->ActiveSelf()) layer->SetActive(true);
+    // Coins fly over the page; without a panel open there is nothing to dim or to block.
+    if (_panels.empty() && Mask != nullptr) Mask->SetActive(false);
+    std::unique_ptr<Node> made = Templates::Has(AssetName::Coin) ? Templates::Build(AssetName::Coin) : BuildCoin();
+    if (!made) return;
+    Node* source = layer->AddChild(std::move(made));
+    source->SetWorldPosition(start);
+    const Vec3 target = animator != nullptr && animator->TheShaker() != nullptr ? animator->TheShaker()->WorldPosition()
+                                                                                : start;
+    const Canvas* canvas = layer->GetCanvas();
+    const float unit = 100 * (canvas != nullptr ? canvas->Scale() : 1);  // 100 canvas units per metre
+    RandomX rand(RandomX::DefaultSeed());
+    auto draw = [&rand](int mod) { return static_cast<int>(std::abs(rand.Next() % mod)); };
+    const int n = number < MAX_COINS ? number : MAX_COINS;
+    for (int i = 0; i < n; ++i) {
+        auto copy = Templates::Has(AssetName::Coin) ? Templates::Build(AssetName::Coin) : BuildCoin();
+        if (!copy) break;
+        Node* coin = layer->AddChild(std::move(copy));
+        coin->SetWorldPosition(start);
+        const float r = static_cast<float>(draw(100) + 100) / 100;
+        const double a = static_cast<double>(draw(360)) * 3.14159265358979323846 / 180;
+        const float t = static_cast<float>(draw(500) + 500) / 1000;
+        const Vec3 spread = start + Vec3{r * unit * static_cast<float>(std::cos(a)), r * unit * static_cast<float>(std::sin(a)), 0};
+        auto seq = Tweens::NewSequence();
+        seq->SetTarget(coin);
+        auto out = Tweens::Move(coin, spread, t);
+        out->SetEase(Ease::OutCubic);
+        seq->Append(out);
+        seq->Append(Tweens::Move(coin, target, COIN_FLIGHT));
+        seq->OnComplete([coin] { coin->Destroy(); });
+    }
+    source->SetColor(source->GetColor().WithAlpha(0));
+    // The longest flight is 1 s out and 0.6 s in; then an empty layer goes away again.
+    Routines::Invoke(
+        [this] {
+            if (_panels.empty())
+                if (UiNode* l = Layer()) l->SetActive(false);
+        },
+        1.0 + COIN_FLIGHT + 0.1, this, "AbsorbingCoinsDone");
+    Routines::Invoke(
+        [source, number, animator] {
+            const int coins = GameData::Instance().TheProfile.Coin;
+            if (animator != nullptr) animator->SetTween(coins - number, coins, COUNT_TIME);
+            AudioManager::Instance().LoadSound(AssetName::UI_Digital);
+            source->Destroy();
+        },
+        COUNT_DELAY, source, "AbsorbingCoins");
+}
+
 float PopupRootCtrl::MaskAlpha() const { return Mask != nullptr ? Mask->GetColor().a : 0; }
 
 void PopupRootCtrl::SetupTop() {
     if (_panels.empty()) return;
     if (Mask != nullptr) {
+        Mask->SetActive(true);
         Mask->SetColor(Color::Black().WithAlpha(_alphas.back()));
         Mask->SetAsLastSibling();
     }
     _panels.back()->SetAsLastSibling();
     // The layer itself stays in front of the page it belongs to.
     if (Node* layer = GetNode(); layer->Parent() != nullptr) layer->SetAsLastSibling();
+}
+
+std::unique_ptr<Node> BuildCoin() {
+    auto coin = std::make_unique<Image>("Coin");
+    coin->Place({0.5f, 0.5f}, {0, 0}, {72, 72});
+    coin->Picture = UiSprite("IconCoin");
+    if (!coin->Picture) {
+        coin->CornerRadius = 36;
+        coin->SetColor(PanelStyle::GOLD);
+    }
+    coin->RaycastTarget = false;
+    return coin;
 }
 
 std::unique_ptr<Node> BuildPopupRoot() {

@@ -8,6 +8,8 @@
 
 namespace hex {
 
+class NumberAnimator;
+
 // The popup layer of a scene: a stack of panels over a dimming mask. A tap on the mask closes
 // the top panel unless it is modal. One per scene; Instance() is the layer of the running scene.
 class PopupRootCtrl final : public Behaviour {
@@ -39,6 +41,14 @@ public:
     int Count() const { return static_cast<int>(_panels.size()); }
     // A tap on the mask.
     void PointerOutside(PointerEvent& e);
+    // Coins fly from `start` (world position) to the counter of `animator`, which then counts
+    // the last `number` coins up to the profile's coins (the caller has added them already).
+    // At most MAX_COINS coins fly; the count is always whole.
+    void AbsorbingCoins(Vec3 start, int number, NumberAnimator* animator);
+    static constexpr int MAX_COINS = 60;
+    static constexpr float COIN_FLIGHT = 0.6f;
+    static constexpr double COUNT_DELAY = 1.0;
+    static constexpr float COUNT_TIME = 1.5f;
     float MaskAlpha() const;
 
 private:
@@ -52,5 +62,7 @@ private:
 
 // Builds the popup layer as its template does: a full-screen node with the mask, hidden.
 std::unique_ptr<Node> BuildPopupRoot();
+// One flying coin.
+std::unique_ptr<Node> BuildCoin();
 
 }  // namespace hex

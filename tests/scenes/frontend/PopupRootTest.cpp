@@ -2,6 +2,7 @@
 
 #include "battle/NotificationName.h"
 #include "scenes/HudFixture.h"
+#include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/frontend/StandardHintCtrl.h"
 #include "scenes/frontend/TextFormat.h"
@@ -83,6 +84,35 @@ TEST_F(PopupRootTest, HintButtonsCallTheirCallbacksAndClosingCallsAfterDestroy) 
     Node::FlushDestroyed();
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(root->IsEmpty());
+}
+
+TEST_F(PopupRootTest, CoinFlightLaunchesAtMostSixtyAndStillCountsEveryCoin) {
+    struct Case {
+        int number;
+        int flying;
+    };
+    for (const Case c : {Case{500, 60}, Case{7, 7}, Case{0, 0}}) {
+        SCOPED_TRACE(c.number);
+        auto* counter = canvas->Create<UiNode>("Counter");
+        auto* label = counter->Create<Label>("0", 40, "Number");
+        auto* anim = counter->Add<NumberAnimator>();
+        anim->Number = label;
+        anim->Shaker = counter;
+        GameData::Instance().TheProfile.Coin = 1000;
+        const int before = layer->ChildCount();
+        root->AbsorbingCoins({10, 10, 0}, c.number, anim);
+        int coins = 0;
+        for (int i = before; i < layer->ChildCount(); ++i) coins += layer->Child(i)->Name() == "Coin" ? 1 : 0;
+        EXPECT_EQ(coins, c.flying + 1) << "the flying copies and the source coin";
+        Seconds(0.9f);
+        EXPECT_EQ(anim->CurrentNumber(), 0) << "the count waits a second";
+        Seconds(2.0f);
+        EXPECT_EQ(anim->CurrentNumber(), 1000);
+        EXPECT_EQ(layer->ChildCount(), before) << "every coin is gone";
+        EXPECT_FALSE(layer->ActiveSelf()) << "an empty layer does not stay over the page";
+        counter->Destroy();
+        Frames(1);
+    }
 }
 
 TEST(FormatTextTest, FillsNumberedPlacesAndLeavesTheRest) {
