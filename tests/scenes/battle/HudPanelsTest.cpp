@@ -14,6 +14,7 @@
 #include "scenes/battle/MultiplayerListCtrl.h"
 #include "scenes/frontend/RecordSummary.h"
 #include "scenes/frontend/StandardHintCtrl.h"
+#include "scenes/frontend/TextFormat.h"
 
 namespace hex::test {
 namespace {
@@ -214,6 +215,31 @@ TEST_F(HudPanelsTest, LadderWinArchivesTheRecordAndUpdatesTheMapsStatistics) {
     EXPECT_TRUE(result->Coin->GetNode()->ActiveSelf());
     Seconds(1.6f);
     EXPECT_EQ(result->Coin->CurrentNumber(), result->AddCoin());
+}
+
+TEST_F(HudPanelsTest, PressingABarExplainsItsRoundUntilTheFingerLifts) {
+    StartDuel();
+    OpenPage();
+    Recorder::Instance().TheRecord().Sections = {{100, 5, 2}, {400, 9, 4}};
+    core.End(true);
+    GameResultCtrl* result = OpenResult(true);
+    ASSERT_NE(result, nullptr);
+    Seconds(3);
+    ASSERT_EQ(result->Bars().size(), 2u);
+    const Rect bar = result->Bars()[1]->ScreenRect();
+    result->FingerDown(bar.Center());
+    EXPECT_EQ(result->Bars()[1]->GetColor(), result->SELECTED);
+    EXPECT_EQ(result->Bars()[0]->GetColor(), result->UNSELECTED);
+    EXPECT_TRUE(result->ItemInfo->ActiveSelf());
+    EXPECT_EQ(result->ItemInfoText->Text, Format(LocalText::SECTION_DETAIL(), 2, 400, 9, 4));
+    result->FingerUp();
+    EXPECT_EQ(result->Bars()[1]->GetColor(), result->UNSELECTED);
+    EXPECT_FALSE(result->ItemInfo->ActiveSelf());
+    result->FingerDown(result->ScoreDetail->ScreenRect().Center());
+    const int tileScore = core.CalTileScore(core.MySeat());
+    EXPECT_EQ(result->ItemInfoText->Text,
+              Format(LocalText::SCORE_DETAIL(), tileScore, static_cast<int>(core.GetGrowableTiles(1).size()),
+                     result->TheScore() - tileScore, core.My()->Kill));
 }
 
 TEST_F(HudPanelsTest, DefeatStillArchivesButCountsNothing) {
