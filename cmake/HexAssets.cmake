@@ -33,8 +33,7 @@ function(hex_asset_packages game out)
   set(tpl ${out}/prefabs/templates)
   set(names AchievementComplete Coin CollectionLite CollectionPage CreatorForm Fog GameAssistant GamePause
     GameResult GameSummary GateChapterPage GateResult GetTileStyle HudBubble HudFloating LanguageSelector
-    LeaderboardPage MapDetail PlaygroundPage PopupRoot ProductionStaff PurchasePrompt Ripple StandardHint Target Tile
-    GalleryCard)
+    LeaderboardPage MapDetail PlaygroundPage PopupRoot ProductionStaff PurchasePrompt Ripple StandardHint Target Tile)
   set(virtual)
   foreach(n IN LISTS names)
     list(APPEND virtual --virtual ${n})
@@ -50,6 +49,16 @@ function(hex_asset_packages game out)
       --copy ${PROJECT_BINARY_DIR}/content/AllTables.bytes
     DEPENDS hexpanse-assets COMMENT "Packing the content tables" VERBATIM)
 
+  # The table file is made by the content folder's target, when there is one.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hex_tables_after_content [[${game}_tables]])")
+
   add_custom_target(${game}_assets ALL DEPENDS ${ui}/UISheet.png ${wavs} ${tpl}/manifest.json)
   add_dependencies(${game} ${game}_assets ${game}_tables)
+endfunction()
+
+function(hex_tables_after_content target)
+  if(TARGET content_tables)
+    add_dependencies(${target} content_tables)
+  endif()
 endfunction()

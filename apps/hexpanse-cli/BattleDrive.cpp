@@ -9,6 +9,7 @@
 #include "battle/Hub.h"
 #include "battle/base/Storage.h"
 #include "records/Recorder.h"
+#include "store/AnalyticsFile.h"
 #include "store/KeyValueStore.h"
 
 namespace hex::cli {
@@ -83,6 +84,7 @@ Record ReadRecordArg(const std::string& value) {
 
 bool OpenDataDir(Args& args) {
     static std::unique_ptr<KeyValueStore> store;
+    static std::unique_ptr<AnalyticsFile> analytics;
     const std::optional<std::string> folder = args.Option("--data-dir");
     if (!folder) return false;
     if (folder->empty()) throw UsageError("--data-dir needs a folder");
@@ -90,6 +92,8 @@ bool OpenDataDir(Args& args) {
     store = KeyValueStore::Open(*folder, &error);
     if (!store) throw UsageError("--data-dir: " + error);
     Storage::Install(store.get());
+    analytics = std::make_unique<AnalyticsFile>(*folder);
+    Analytics::Install(analytics.get());
     return true;
 }
 

@@ -32,7 +32,8 @@ bool PlayRecord(int maxRounds);
 // "--record B64|@FILE": the whole-record Base64 text, or a file holding it.
 Record ReadRecordArg(const std::string& value);
 
-// "--data-dir DIR": opens the SQLite store there for this run (the memory store otherwise).
+// "--data-dir DIR": opens the SQLite store there for this run (the memory store otherwise) and
+// appends analytics events to DIR/analytics.jsonl.
 // Returns whether a folder was given.
 bool OpenDataDir(Args& args);
 

@@ -12,6 +12,7 @@
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
+#include "store/DeviceLanguage.h"
 
 namespace hex::cli {
 namespace {
@@ -41,7 +42,9 @@ int RunLadder(Args& args) {
     const auto& size = Row<MapSizeTableData>(TableDataSheet::MapSize, ParseInt(*sizeEntry, "--size"), "map size");
     const auto& grade = Row<GameGradeTableData>(TableDataSheet::GameGrade, ParseInt(*gradeEntry, "--grade"), "grade");
 
+    Options::SetDeviceLanguage(LocaleLanguage());
     GameData& data = GameData::Instance();
+    data.TheOptions = Options{};  // new options follow the device's language
     if (stored) {
         CollectLog([] {
             GameHelper::LoadArchive(ArchiveKey::Profile);
@@ -88,8 +91,8 @@ const RegisterCommand kLadder(
     "      as sim plays it with the person on seat 1 (human seed D, default 1) until it is finished or\n"
     "      round N (default 200) is passed. Seeds come from the clock unless --seed X gives a sequence.\n"
     "      The state is sim's plus \"mapSeed\" and \"battleSeed\"; --record and --trace as for sim.\n"
-    "      With --data-dir the stored profile is used, and a finished battle is archived into the recent\n"
-    "      games (\"archived\": its key) and the profile stored.",
+    "      With --data-dir the stored profile is used, the start is reported to DIR/analytics.jsonl, and\n"
+    "      a finished battle is archived into the recent games (\"archived\": its key) and the profile stored.",
     RunLadder);
 
 }  // namespace

@@ -56,7 +56,9 @@ const RegisterCommand kReplay(
     RunReplay);
 
 int RunContinue(Args& args) {
-    const int instrs = args.IntOption("--instrs", -1);
+    const std::optional<std::string> cut = args.Option("--instrs");
+    const int instrs = cut ? ParseInt(*cut, "--instrs") : -1;
+    if (cut && instrs < 0) throw UsageError("--instrs must not be negative");
     const std::optional<std::string> mode = args.Option("--stored");
     OpenDataDir(args);
     LoadTablesIfGiven(args);

@@ -4,6 +4,7 @@
 
 #include "Cli.h"
 #include "CliInput.h"
+#include "content/TableDataManager.h"
 #include "content/TableSource.h"
 
 namespace hex::cli {
@@ -19,6 +20,11 @@ int RunTables(Args& args) {
         std::string error;
         const std::optional<Bytes> bytes = TableSource::CompilePath(source, &error);
         if (!bytes) throw UsageError(error);
+        // Read it back as the game will: a repeated entry or text key must fail the build, not the game.
+        bool parsed = false;
+        const std::string log = CollectLog([&] { parsed = TableDataManager::Parse(*bytes); });
+        TableDataManager::Reset();
+        if (!parsed || !log.empty()) throw UsageError("the tables do not load cleanly: " + log);
         // Write beside the target and rename, so a failed build never leaves half a file.
         const std::string partial = out + ".partial";
         {

@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
+#include "engine/Touch.h"
 #include "engine/Tween.h"
 
 namespace hex {
@@ -64,6 +65,43 @@ Image* Panel(UiNode* parent, const std::string& name, float top, float height) {
     return p;
 }
 
+// One finger pans the map, two fingers (or the wheel) zoom it; fingers that start on the
+// interface are left to the widgets.
+struct MapControl final : Behaviour {
+    Camera* Cam = nullptr;
+    float MinSize = 1, MaxSize = 100;
+    float Logged = 0;
+    void Start() override {
+        Logged = Cam->OrthographicSize;
+        Touch::OnFingerUp(this, [this](Finger&) {
+            if (std::fabs(Cam->OrthographicSize - Logged) > 0.01f) {
+                Logged = Cam->OrthographicSize;
+                char text[64];
+                std::snprintf(text, sizeof text, "Gallery: zoom %.2f", static_cast<double>(Logged));
+                Log::Info(text);
+            }
+        });
+    }
+    void OnDestroy() override { Touch::RemoveHandlers(this); }
+    void Update(float) override {
+        auto fingers = Touch::GetFingers(true);
+        if (fingers.size() == 1) {
+            const Vec3 now = Cam->ScreenToWorld(Touch::ScreenCenter(fingers));
+            const Vec3 last = Cam->ScreenToWorld(Touch::LastScreenCenter(fingers));
+            Cam->Position = Cam->Position - (now - last);
+        }
+        const float ratio = Touch::PinchRatio(fingers, 0.1f);
+        if (ratio != 1) {
+            // zoom about the fingers (or the middle of the screen for the wheel)
+            const Vec2 at = fingers.empty() ? Cam->ScreenSize / 2 : Touch::ScreenCenter(fingers);
+            const Vec3 before = Cam->ScreenToWorld(at);
+            Cam->OrthographicSize = std::clamp(Cam->OrthographicSize * ratio, MinSize, MaxSize);
+            const Vec3 after = Cam->ScreenToWorld(at);
+            Cam->Position = Cam->Position + (before - after);
+        }
+    }
+};
+
 void BuildWorld(Scene& scene) {
     Camera& cam = scene.MainCamera();
     cam.Background = Color::Hex(0x20344A);
@@ -71,17 +109,25 @@ void BuildWorld(Scene& scene) {
     // Fit the map across the width of the screen, in the band under the title.
     const float mapW = (static_cast<float>(cols) + 0.5f) * TILE_W;
     const float mapH = (static_cast<float>(rows) - 1) * ROW_STEP + 2.24f;
-    const float canvasScale = std::min(cam.ScreenSize.x / 1080, cam.ScreenSize.y / 1920);
-    const float k = std::min(cam.ScreenSize.x * 0.94f / mapW, 650 * canvasScale / mapH);
-    cam.OrthographicSize = cam.ScreenSize.y / (2 * k);
+    const float W = cam.ScreenSize.x, H = cam.ScreenSize.y;
+    const bool landscape = W > H;
+    const float canvasScale = landscape ? std::min(W / 1920, H / 1080) : std::min(W / 1080, H / 1920);
+    // The band under the title in portrait, the left half in landscape (pixels, y up).
+    const float top = H - 150 * canvasScale;
+    const Rect band = landscape ? Rect{0, 0, W / 2, top} : Rect{0, top - 680 * canvasScale, W, 680 * canvasScale};
+    const float k = std::min(band.w * 0.94f / mapW, band.h * 0.94f / mapH);
+    cam.OrthographicSize = H / (2 * k);
     const float centreX = (static_cast<float>(cols) - 0.5f) * TILE_W / 2;
     const float centreY = -(static_cast<float>(rows) - 1) * ROW_STEP / 2;
-    const float bandCentre = cam.ScreenSize.y - (150 + 340) * canvasScale;  // pixels from the bottom
-    cam.Position = {centreX, centreY - (bandCentre - cam.ScreenSize.y / 2) / k, -100};
+    cam.Position = {centreX - (band.Center().x - W / 2) / k, centreY - (band.Center().y - H / 2) / k, -100};
 
     Node* map = scene.World().Create<Node>("Map");
+    auto* control = map->Add<MapControl>();
+    control->Cam = &cam;
+    control->MinSize = cam.OrthographicSize * 0.4f;
+    control->MaxSize = cam.OrthographicSize * 2;
     std::vector<std::string> styles;
-    for (auto& s : GlobalAsset::GetSpritesFromSheet(AssetName::UISheet, "Style")) styles.push_back(s->Name);
+    for (auto& s : GlobalAsset::GetSpritesFromSheet(AssetName::UISheet, "TileStyle")) styles.push_back(s->Name);
     styles.push_back(SpriteName::Creep);
     styles.push_back(SpriteName::Neutral);
     int next = 0;
@@ -153,8 +199,8 @@ struct GalleryState {
     Label* InputLabel = nullptr;
 };
 
-void BuildWidgets(Canvas& ui, GalleryState& st) {
-    auto* panel = Panel(&ui, "Widgets", 830, 470);
+void BuildWidgets(UiNode* page, GalleryState& st) {
+    auto* panel = Panel(page, "Widgets", 830, 470);
     auto* rows = panel->Create<VerticalLayout>("Rows");
     rows->Stretch(30, 20, 30, 20);
     rows->Spacing = 22;
@@ -255,8 +301,8 @@ void BuildWidgets(Canvas& ui, GalleryState& st) {
     }
 }
 
-void BuildLanguages(Canvas& ui) {
-    auto* panel = Panel(&ui, "Languages", 1320, 300);
+void BuildLanguages(UiNode* page) {
+    auto* panel = Panel(page, "Languages", 1320, 300);
     auto* col = panel->Create<VerticalLayout>("Lines");
     col->Stretch(36, 16, 36, 16);
     col->Spacing = 4;
@@ -274,8 +320,8 @@ void BuildLanguages(Canvas& ui) {
     Log::Info(covered ? "Gallery: all languages covered by fonts" : "Gallery: some text has no font");
 }
 
-void BuildEasings(Canvas& ui) {
-    auto* panel = Panel(&ui, "Easings", 1640, 260);
+void BuildEasings(UiNode* page) {
+    auto* panel = Panel(page, "Easings", 1640, 260);
     auto* scroll = panel->Create<ScrollView>("EaseScroll");
     scroll->Stretch(20, 16, 20, 16);
     auto* content = static_cast<VerticalLayout*>(scroll->Content());
@@ -320,9 +366,23 @@ void BuildGallery(Scene& scene) {
                                      if (!ok) Log::Warning("Gallery: some packages are missing");
                                      BuildWorld(*s);
                                      BuildTitle(s->Ui());
-                                     BuildWidgets(s->Ui(), *state);
-                                     BuildLanguages(s->Ui());
-                                     BuildEasings(s->Ui());
+                                     UiNode* page = &s->Ui();
+                                     if (s->MainCamera().ScreenSize.x > s->MainCamera().ScreenSize.y) {
+                                         // Landscape: the panels scroll in the right half.
+                                         auto* side = s->Ui().Create<ScrollView>("Page");
+                                         side->AnchorMin = {0.5f, 0};
+                                         side->AnchorMax = {1, 1};
+                                         side->Pivot = {0.5f, 0};
+                                         side->SizeDelta = {0, -160};
+                                         auto* content = static_cast<VerticalLayout*>(side->Content());
+                                         content->Spacing = 20;
+                                         content->PaddingLeft = content->PaddingRight = 20;
+                                         content->PaddingTop = 20;
+                                         page = content;
+                                     }
+                                     BuildWidgets(page, *state);
+                                     BuildLanguages(page);
+                                     BuildEasings(page);
                                      s->Ui().Layout();
                                      Log::Info("Gallery: ready");
                                  }),
@@ -355,7 +415,7 @@ void BuildStart(Scene& scene) {
     fill->CornerRadius = 18;
     fill->SetColor(ACCENT);
     auto* go = ui.Create<SunkenButton>("Gallery");
-    go->Place({0.5f, 0.32f}, {0, 0}, {520, 140});
+    go->Place({0.5f, 0.32f}, {0, 0}, {680, 140});
     go->SetLabel("Open the gallery", 52);
     go->SetActive(false);
     go->AddListener([] {

@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
     hex::GameSetting::Init();
     hex::Log::Info("Hexpanse " + hex::Device::AppVersion() + " on " + hex::Device::Model() + ", language " +
                    hex::Device::Language() + ", assets " + hex::GameSetting::AssetsRoot.string());
+    hex::Log::Info("Device " + hex::Device::Name() + ", id " + hex::Device::UniqueIdentifier());
 
     // Sound tracks live on the global object for the whole run.
     hex::Node* tracks = app.Global().Create<hex::Node>("SoundTracks");

@@ -1,8 +1,13 @@
 // Setting a battle up again from its record: continuing an interrupted battle (the catch-up
 // re-runs every turn up to where the person left it) and replaying a finished one.
+#include "battle/BattleContinue.h"
+
 #include "battle/BattleCore.h"
+#include "battle/GameConstant.h"
 #include "battle/Hub.h"
+#include "battle/NotificationCenter.h"
 #include "battle/base/Log.h"
+#include "records/Archive.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -63,4 +68,24 @@ bool BattleCore::InitReplay(const Record& record, std::string* error) {
     return true;
 }
 
+namespace GameHelper {
+
+bool OfferContinue(BattleMode mode) {
+    const std::optional<Record> record = Recorder::LoadCurrent(mode);
+    if (!record || record->Version != GameConstant::BATTLE_VERSION || record->Instrs.empty()) return false;
+    BattleCore& core = BattleCore::Instance();
+    // Nothing is drawn yet: the catch-up's notifications would only reach the page underneath.
+    NotificationCenter& bus = NotificationCenter::Instance();
+    const bool enabled = bus.Enabled();
+    bus.SetEnabled(false);
+    const bool ready = core.InitContinue(*record);
+    bus.SetEnabled(enabled);
+    if (!ready) return false;
+    if (core.Step() != BattleStep::Finish) return true;
+    Log::Warning("OfferContinue: the stored battle had already ended; archived as it is");
+    if (Recorder::Instance().ArchiveCurrent()) SaveArchive(ArchiveKey::Profile);
+    return false;
+}
+
+}  // namespace GameHelper
 }  // namespace hex

@@ -61,6 +61,10 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
                       std::string* error) {
     // Everything that can make the set-up fail is checked before the running battle is touched.
     if (participants.empty()) return Fail(error, "the battle has no participants");
+    // A negative seed keeps the dice negative for good, and every draw would then index
+    // before the start of a list. Our seeds are never negative; a damaged record or a bad
+    // room property can be.
+    if (info.BattleSeed < 0) return Fail(error, "battle seed " + std::to_string(info.BattleSeed) + " is negative");
     std::vector<Player> list = participants;
     RandomX battleDice(info.BattleSeed);
     std::uint8_t seat = mySeat;

@@ -47,7 +47,7 @@ const std::vector<SheetLayout>& Layouts() {
          {{"Entry", Kind::Int}, {"MaxPlayers", Kind::Int}, {"MapCol", Kind::Int}, {"MapRow", Kind::Int},
           {"Name", Kind::String}}},
         {TableDataSheet::GameGrade,
-         {{"Entry", Kind::Int}, {"MyStart", Kind::Int}, {"AIStart", Kind::Int}, {"Automator", Kind::Int},
+         {{"Entry", Kind::Int}, {"MyStart", Kind::Int}, {"AiStart", Kind::Int}, {"Automator", Kind::Int},
           {"ScoreBonus", Kind::Int}, {"CoinBonus", Kind::Int}, {"HasFog", Kind::Bool}, {"Name", Kind::String}}},
         {TableDataSheet::Achievement,
          {{"Entry", Kind::Int}, {"Id", Kind::String}, {"Icon", Kind::String}, {"Name", Kind::String},

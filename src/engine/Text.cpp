@@ -125,6 +125,24 @@ std::vector<Line> Layout(const std::vector<char32_t>& cps, const TextStyle& st) 
     return lines;
 }
 
+// The width of a line as the runs are drawn (kerning and the last glyph's overhang included).
+int DrawnWidth(const Line& ln, const TextStyle& st) {
+    int w = 0;
+    std::size_t i = 0;
+    while (i < ln.Cps.size()) {
+        const int face = FaceFor(ln.Cps[i], st.PixelSize);
+        std::size_t j = i;
+        while (j < ln.Cps.size() && FaceFor(ln.Cps[j], st.PixelSize) == face) ++j;
+        const std::string run = EncodeUtf8(std::vector<char32_t>(ln.Cps.begin() + static_cast<long>(i),
+                                                                 ln.Cps.begin() + static_cast<long>(j)));
+        int runW = 0;
+        if (TTF_Font* f = FontFor(face, st.PixelSize, 0, st.Bold)) TTF_SizeUTF8(f, run.c_str(), &runW, nullptr);
+        w += runW;
+        i = j;
+    }
+    return std::max(w, ln.Width);
+}
+
 int LineHeight(int px) {
     auto& s = S();
     int h = 0;
@@ -229,6 +247,7 @@ void Fonts::Shutdown() {
     s.Files.clear();
     s.Ready = false;
     if (TTF_WasInit()) TTF_Quit();
+    FcFini();  // fontconfig keeps its caches until told
 }
 
 bool Fonts::Ready() { return S().Ready; }
@@ -274,7 +293,10 @@ RenderedTextPtr Fonts::Render(const std::string& utf8, const TextStyle& st) {
     style.PixelSize = px;
     auto lines = Layout(DecodeUtf8(utf8), style);
     int blockW = 0;
-    for (auto& l : lines) blockW = std::max(blockW, l.Width);
+    for (auto& l : lines) {
+        l.Width = DrawnWidth(l, style);
+        blockW = std::max(blockW, l.Width);
+    }
     const int lh = LineHeight(px);
     const int step = static_cast<int>(static_cast<float>(lh) * style.LineSpacing);
     const int o = std::max(0, style.Outline);

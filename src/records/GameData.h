@@ -12,7 +12,8 @@
 
 namespace hex {
 
-enum class ScreenOrientation : std::int32_t { Portrait = 0, PortraitUpsideDown = 1, LandscapeLeft = 2, LandscapeRight = 3 };
+// The orientation chosen for the battle screen (the engine's screen orientation has the same values).
+enum class DisplayOrientation : std::int32_t { Portrait = 0, Landscape = 1 };
 
 // The session: the profile, the options and the values pages hand to each other.
 // One process-wide instance. Only the profile and the options are stored.
@@ -30,7 +31,7 @@ public:
     Vec2 CameraStart;             // first camera position of the battle
     bool ShowPowers = true;
     bool Rotatable = true;
-    ScreenOrientation Orientation = ScreenOrientation::Portrait;
+    DisplayOrientation Orientation = DisplayOrientation::Portrait;
     std::vector<int> NewStyles;  // unlocked and not yet looked at
     bool FirstPassGate = false;  // the gate just won was won for the first time
     int EditorMapSlot = 0;

@@ -4,18 +4,17 @@
 #include <cctype>
 
 namespace hex {
-namespace DeviceLocale {
 namespace {
-std::string& Current() {
+std::string& CurrentDeviceLanguage() {
     static std::string language;
     return language;
 }
 }  // namespace
 
-void SetLanguage(std::string locale) { Current() = std::move(locale); }
-const std::string& Language() { return Current(); }
+void Options::SetDeviceLanguage(std::string locale) { CurrentDeviceLanguage() = std::move(locale); }
+const std::string& Options::DeviceLanguage() { return CurrentDeviceLanguage(); }
 
-kLanguage LanguageOf(const std::string& locale) {
+kLanguage Options::LanguageOf(const std::string& locale) {
     std::string tag;
     for (const char c : locale) {
         if (c == '.' || c == '@') break;  // encoding and modifier of a POSIX locale
@@ -42,13 +41,11 @@ kLanguage LanguageOf(const std::string& locale) {
     return kLanguage::Simplified;
 }
 
-}  // namespace DeviceLocale
-
 void Options::Check() {
     const int value = static_cast<int>(Language);
     if (value < 0 || value >= static_cast<int>(kLanguage::Count)) Language = InitialLanguage();
 }
 
-kLanguage Options::InitialLanguage() { return DeviceLocale::LanguageOf(DeviceLocale::Language()); }
+kLanguage Options::InitialLanguage() { return LanguageOf(DeviceLanguage()); }
 
 }  // namespace hex

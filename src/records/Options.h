@@ -22,16 +22,14 @@ struct Options {
 
     // The language of new options, from the device's language.
     static kLanguage InitialLanguage();
-};
 
-// The device's language as the platform reports it (a locale such as "zh_CN.UTF-8" or a
-// tag such as "ja-JP"). Programs set it at start-up; empty until then.
-namespace DeviceLocale {
-void SetLanguage(std::string locale);
-const std::string& Language();
-// Chinese without a script or region, or simplified Chinese, gives Simplified; Japanese gives
-// Japanese; everything else English.
-kLanguage LanguageOf(const std::string& locale);
-}  // namespace DeviceLocale
+    // The device's language as the platform reports it (a locale such as "zh_CN.UTF-8" or a
+    // tag such as "ja-JP"). Programs set it at start-up, before the session is made; empty until then.
+    static void SetDeviceLanguage(std::string locale);
+    static const std::string& DeviceLanguage();
+    // Chinese without a script or region, or simplified Chinese, gives Simplified; Japanese gives
+    // Japanese; everything else English.
+    static kLanguage LanguageOf(const std::string& locale);
+};
 
 }  // namespace hex

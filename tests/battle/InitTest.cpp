@@ -20,6 +20,7 @@ TEST_F(BattleTest, SetUpRefusesWhatItCannotBuild) {
          },
          "generator 4711"},
         {"MissingGrade", [](MapInfo& m, auto&) { m.GameGrade = 9; }, "grade row 9"},
+        {"NegativeBattleSeed", [](MapInfo& m, auto&) { m.BattleSeed = -5; }, "battle seed -5"},
         {"UnknownComputerPlayer", [](MapInfo&, auto& p) { p[1].Automator = 4; }, "computer player 4"},
         {"SameSeatTwice", [](MapInfo&, auto& p) { p[1].Seat = 1; }, "seat 1"},
         {"ReservedSeat", [](MapInfo&, auto& p) { p[1].Seat = Player::BLOCKS; }, "seat 255"},

@@ -41,6 +41,12 @@ elseif(STEP STREQUAL "tables")
   if(NOT same EQUAL 0)
     message(FATAL_ERROR "the dump does not build back into the same file")
   endif()
+  # A source the game could not load (a repeated entry) fails the build and writes nothing.
+  file(WRITE ${WORK}/repeated.json "{\"sheet\": \"MapSizeTableData\", \"rows\": [{\"Entry\": 1}, {\"Entry\": 1}]}")
+  execute_process(COMMAND ${CLI} tables build ${WORK}/repeated.json -o ${WORK}/repeated.bytes RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "repeats entry 1" OR EXISTS ${WORK}/repeated.bytes)
+    message(FATAL_ERROR "a repeated entry gave ${rc}: ${err}")
+  endif()
 elseif(STEP STREQUAL "map")
   # map encode turns JSON into a text form that map decode turns back into the same JSON.
   file(MAKE_DIRECTORY ${WORK})

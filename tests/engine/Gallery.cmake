@@ -2,7 +2,11 @@
 if(TARGET hexpanse AND TARGET hexpanse-assets)
   add_test(NAME engine.gallery_headless
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DTOOL=$<TARGET_FILE:hexpanse-assets>
-      -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/gallery.script -DOUT=${PROJECT_BINARY_DIR}/gallery-run
+      -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/gallery.script -DOUT=${PROJECT_BINARY_DIR}/gallery-run -DMODE=gallery
       -P ${CMAKE_CURRENT_LIST_DIR}/GalleryRun.cmake.in)
-  set_tests_properties(engine.gallery_headless PROPERTIES TIMEOUT 180 LABELS e2e)
+  add_test(NAME engine.start_opens_gallery
+    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DTOOL=$<TARGET_FILE:hexpanse-assets>
+      -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/start.script -DOUT=${PROJECT_BINARY_DIR}/start-run -DMODE=start
+      -P ${CMAKE_CURRENT_LIST_DIR}/GalleryRun.cmake.in)
+  set_tests_properties(engine.gallery_headless engine.start_opens_gallery PROPERTIES TIMEOUT 180 LABELS e2e)
 endif()

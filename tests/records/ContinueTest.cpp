@@ -2,7 +2,12 @@
 // seeds are enough, because the computer players draw only from the battle dice.
 #include <gtest/gtest.h>
 
+#include "battle/BattleContinue.h"
 #include "battle/BattleFixture.h"
+#include "battle/base/Log.h"
+#include "battle/base/Base64.h"
+#include "battle/base/Storage.h"
+#include "records/Archive.h"
 
 namespace hex::test {
 namespace {
@@ -48,9 +53,17 @@ struct Moment {
 class ContinueTest : public BattleTest {
 protected:
     // Plays a whole battle; the moments at which the person was about to act.
-    std::vector<Moment> Play(int maxRounds = 60) {
+    std::vector<Moment> Play(int maxRounds = 60, bool randomSeat = false, std::uint8_t mySeat = 1) {
         std::vector<Moment> moments;
-        Start(kMap, Seats(4, {}, {0, 1, 2, 3}));
+        MapInfo info = MakeMap(kMap);
+        info.RandomSeat = randomSeat;
+        std::string error;
+        std::vector<int> automators = {1, 2, 3, 1};
+        automators[static_cast<std::size_t>(mySeat - 1)] = 0;  // the person, wherever the shuffle seats them
+        if (!core.InitNew(BattleMode::Tournament, info, Seats(4, {}, automators), mySeat, &error)) {
+            ADD_FAILURE() << error;
+            return moments;
+        }
         for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish && core.Round() <= maxRounds; ++guard) {
             if (core.IsMyTurn()) {
                 moments.push_back({Recorder::Instance().InstrsCount(), core.StateDigest(), core.Step()});
@@ -69,7 +82,9 @@ protected:
 };
 
 TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
-    const std::vector<Moment> moments = Play();
+  for (const bool randomSeat : {false, true}) {
+    SCOPED_TRACE(randomSeat ? "seats shuffled" : "seats as given");
+    const std::vector<Moment> moments = Play(60, randomSeat, 2);
     ASSERT_GT(moments.size(), 10u);
     const Record record = Recorder::Instance().TheRecord();
     bool midExpand = false;
@@ -78,11 +93,13 @@ TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
         ASSERT_TRUE(core.InitContinue(Cut(record, m.instrs)));
         EXPECT_FALSE(core.Synchronizing());
         EXPECT_TRUE(core.IsMyTurn()) << "moment " << k;
+        EXPECT_EQ(core.My()->Automator, 0);
         EXPECT_EQ(core.StateDigest(), m.digest) << "moment " << k << " at " << m.instrs << " instructions";
         midExpand |= m.step == BattleStep::Expand && m.instrs > 0 &&
                      record.Instrs[static_cast<std::size_t>(m.instrs - 1)].Code() == Instr::CODE_EXPAND;
     }
     EXPECT_TRUE(midExpand) << "no point fell inside an expand step";
+  }
 }
 
 TEST_F(ContinueTest, CatchUpAddsNothingAndTheBattleGoesOnInTheSameRecord) {
@@ -132,6 +149,47 @@ TEST_F(ContinueTest, ReplayPlaysTheSameBattleWithoutRecordingOrFog) {
     }
     EXPECT_EQ(core.StateDigest(), end);
     EXPECT_EQ(recorder.TheRecord().Instrs.size(), stored);
+}
+
+TEST_F(ContinueTest, OnlyARecordWhoseBattleGoesOnIsOffered) {
+    Storage::Install(nullptr);
+    IKeyValueStore& store = Storage::Instance();
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));  // nothing stored
+
+    Play(4);  // stops as round 5 begins with the person's turn
+    ASSERT_TRUE(core.IsMyTurn());
+    const std::uint64_t left = core.StateDigest();
+    EXPECT_TRUE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_TRUE(core.IsMyTurn());
+    EXPECT_EQ(core.StateDigest(), left);
+
+    // An older version is read but not offered; neither is a record without instructions.
+    Record old = Recorder::LoadCurrent(BattleMode::Tournament).value_or(Record{});
+    old.Version = 16;
+    store.Set("rh1", Base64::Encode(Recorder::SerializeRecordHead(old)));
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    Recorder::Instance().Create(BattleMode::Tournament, old.TheMapInfo, old.Players, 1);
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_TRUE(store.Has("rh1"));
+    Storage::Install(nullptr);
+}
+
+TEST_F(ContinueTest, AStoredBattleThatHadEndedIsArchivedAsItIs) {
+    Storage::Install(nullptr);
+    IKeyValueStore& store = Storage::Instance();
+    Play(100000);
+    ASSERT_EQ(core.Step(), BattleStep::Finish);
+    const std::size_t instrs = Recorder::Instance().TheRecord().Instrs.size();
+    LogCapture log;
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_FALSE(store.Has("rh1"));
+    EXPECT_FALSE(store.Has("rb1"));
+    EXPECT_EQ(GameData::Instance().TheProfile.RecordKeys, std::vector<std::string>{"ar0"});
+    const std::optional<Record> archived = Recorder::LoadArchived("ar0");
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->Instrs.size(), instrs);
+    EXPECT_NE(store.Get(ArchiveKey::Profile), std::nullopt);  // the key list is stored
+    Storage::Install(nullptr);
 }
 
 TEST_F(ContinueTest, RecordThatCannotBeSetUpIsRefused) {

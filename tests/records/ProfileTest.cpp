@@ -154,7 +154,7 @@ TEST(Profile, OverallScoreSumsOwnedMapsOnly) {
 }
 
 TEST(OptionsJson, RoundTripAndRepair) {
-    DeviceLocale::SetLanguage("ja_JP.UTF-8");
+    Options::SetDeviceLanguage("ja_JP.UTF-8");
     Options o;
     EXPECT_EQ(o.Language, kLanguage::Japanese);
     EXPECT_EQ(o.ToJson(), R"({"Language":3,"SoundEnabled":true,"ShowNumber1":true})");
@@ -170,7 +170,7 @@ TEST(OptionsJson, RoundTripAndRepair) {
     }
     EXPECT_EQ(Options::FromJson(R"({"Language":5})").value_or(Options{}).Language, kLanguage::Traditional);
     EXPECT_FALSE(Options::FromJson(R"({"SoundEnabled":"yes"})"));
-    DeviceLocale::SetLanguage("");
+    Options::SetDeviceLanguage("");
 }
 
 TEST(Options, InitialLanguageFromTheDevice) {
@@ -182,7 +182,7 @@ TEST(Options, InitialLanguageFromTheDevice) {
         {"de_DE.UTF-8", kLanguage::English},    {"fr_FR", kLanguage::English},
         {"C", kLanguage::English},              {"", kLanguage::English},
     };
-    for (const auto& [locale, expected] : cases) EXPECT_EQ(DeviceLocale::LanguageOf(locale), expected) << locale;
+    for (const auto& [locale, expected] : cases) EXPECT_EQ(Options::LanguageOf(locale), expected) << locale;
 }
 
 }  // namespace

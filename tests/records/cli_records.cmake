@@ -15,6 +15,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(NOT archived STREQUAL "ar0")
     message(FATAL_ERROR "the first archived game went to '${archived}'")
   endif()
+  file(STRINGS "${WORK}/analytics.jsonl" events)
+  if(NOT events MATCHES "^\\{\"event\":\"game_over\",\"time\":\"[^\"]+\",\"mode\":1,\"style\":1001,\"map\":1002,\"size\":19,")
+    message(FATAL_ERROR "the ladder start was reported as '${events}'")
+  endif()
   run(replayed replay --archived ar0 --data-dir ${WORK} --tables ${TABLES})
   string(JSON hash GET "${replayed}" hash)
   if(NOT hash STREQUAL final)
@@ -45,6 +49,7 @@ if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
       "bad-record|replay|--record|AAAA"
       "not-base64|continue|--record|@@@"
       "no-record|replay"
+      "negative-cut|continue|--record|AAAA|--instrs|-3"
       "empty-record|continue|--record|AAAAAAAAAAAAAAAA|--instrs|5"
       "unknown-map|ladder|--map|9999|--size|1|--grade|1|--tables|${HEX_TABLES_FILE}"
       "missing-size|ladder|--map|1001|--grade|1|--tables|${HEX_TABLES_FILE}")

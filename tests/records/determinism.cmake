@@ -79,3 +79,11 @@ if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
   set_tests_properties(determinism.ladder_replay_continue PROPERTIES
     LABELS determinism ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 1500)
 endif()
+
+# The same battles built by g++ and clang at -O0 and -O2 (about 7 minutes on 8 cores): opt in
+# with -DHEXPANSE_DETERMINISM_BUILDS=ON, then `ctest -L determinism_builds`.
+option(HEXPANSE_DETERMINISM_BUILDS "Register the compiler/optimisation digest comparison in ctest" OFF)
+if(HEXPANSE_DETERMINISM_BUILDS)
+  add_test(NAME determinism.compilers COMMAND ${PROJECT_SOURCE_DIR}/scripts/determinism-compare 200)
+  set_tests_properties(determinism.compilers PROPERTIES LABELS determinism_builds TIMEOUT 3600)
+endif()

@@ -133,7 +133,7 @@ Tile* RingPoints::Point(float rx, float ry, float angle) const {
 
 namespace {
 
-constexpr int MAX_TILES = 65535;  // tile indices are 16-bit
+constexpr long MAX_TILES = 65536;  // tile indices are 16-bit
 constexpr int MAX_SEATS = 12;
 
 // No log line here: the caller (the battle set-up, the CLI) reports the refusal.
@@ -173,7 +173,7 @@ bool CreatorHelper::CanBuild(const MapInfo& info, int participants, std::string*
     // the first candidate.
     if (info.MapSeed < 0) return Refuse(error, name + " cannot use the negative map seed " + std::to_string(info.MapSeed));
     if (cols < 3 || rows < 3 || static_cast<long>(cols) * rows > MAX_TILES) {
-        return Refuse(error, name + " cannot build a " + Size(info) + " map (3x3 up to 65535 tiles)");
+        return Refuse(error, name + " cannot build a " + Size(info) + " map (3x3 up to 65536 tiles)");
     }
     if (participants < 1 || participants > MAX_SEATS) {
         return Refuse(error, name + " cannot seat " + std::to_string(participants) + " participants (1 to 12)");

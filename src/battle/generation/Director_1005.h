@@ -22,7 +22,6 @@ public:
     void Action(int round) override;
 
     const std::map<int, float>& Alpha() const { return _alpha; }
-    float Radius() const { return _radius; }
 
 private:
     BattleCore& _core;

@@ -61,12 +61,15 @@ bool MountainTileFilter::Pass(const Tile* parent, Tile* target) {
         return true;
     }
     if (target->Voltage != 0) return false;
-    const int a = _map->GetHexDistance(_origin, target);
+    int a = -1;  // the target's distance from the origin, measured when first needed
     for (const Tile* n : _map->GetTilesAround(target, 1)) {
         if (n == parent) continue;
         if (n->Voltage == 1) return false;
         if (!NeighbourAllowed(n)) return false;
-        if (_count > 5 && n->Attack == 0 && _map->GetHexDistance(_origin, n) < a) return false;
+        if (_count > 5 && n->Attack == 0) {
+            if (a < 0) a = _map->GetHexDistance(_origin, target);
+            if (_map->GetHexDistance(_origin, n) < a) return false;
+        }
     }
     return true;
 }
@@ -84,13 +87,18 @@ void PizzaTileFilter::Init(RandomX& rand, Map& map, Tile* origin, float degree) 
     _centerPos = map.GetTileCenter(map.TotalCol() * map.TotalRow() / 2);
     const Vec2 o = map.GetTileCenter(origin->Index);
     _v1 = {o.x - _centerPos.x, o.y - _centerPos.y};
+    _inside.assign(static_cast<std::size_t>(map.TileCount()), -1);
 }
 
 bool PizzaTileFilter::NeighbourAllowed(const Tile* n) {
-    const Vec2 p = _map->GetTileCenter(n->Index);
-    const Vec2 w{p.x - _centerPos.x, p.y - _centerPos.y};
-    // A not-a-number cosine (one zero vector) is never below the bound, so it passes.
-    return !(CalIncludedAngleCos(_v1, w) < _degree);
+    signed char& inside = _inside[n->Index];
+    if (inside < 0) {
+        const Vec2 p = _map->GetTileCenter(n->Index);
+        const Vec2 w{p.x - _centerPos.x, p.y - _centerPos.y};
+        // A not-a-number cosine (one zero vector) is never below the bound, so it passes.
+        inside = CalIncludedAngleCos(_v1, w) < _degree ? 0 : 1;
+    }
+    return inside == 1;
 }
 
 float PizzaTileFilter::CalIncludedAngleCos(Vec2 a, Vec2 b) {

@@ -83,6 +83,9 @@ private:
     float _degree = 0;
     Vec2 _centerPos;
     Vec2 _v1;
+    // The angle test depends on the tile alone, and growth asks it again every round:
+    // -1 not yet known, 0 outside the sector, 1 inside.
+    std::vector<signed char> _inside;
 };
 
 }  // namespace hex

@@ -25,19 +25,39 @@ namespace hex {
 namespace {
 
 constexpr Color BACKGROUND = Color::Hex(0x1B2838);
-constexpr float VISOR_WIDTH = 400, VISOR_HEIGHT = 1000;
-
-// An edge mask: a wide block of the background, reaching outward from its node.
-Node* MakeVisor(Node& root, const char* name, float outward) {
+// An edge mask: a block of the background reaching outward from its node.
+Node* MakeVisor(Node& root, const char* name) {
     Node* visor = root.Create<Node>(name);
     auto block = std::make_unique<TintedSprite>("Block", BuiltinSprites::WhitePixel(), BACKGROUND);
-    const Vec2 size = block->Picture ? block->Picture->WorldSize() : Vec2{0.02f, 0.02f};
-    block->SetLocalScale(Vec2{VISOR_WIDTH / size.x, VISOR_HEIGHT / size.y});
-    block->SetLocalPosition(Vec3{outward * VISOR_WIDTH / 2, 0, 0});
     block->SetSortingOrder(BattleLayer::VISOR);
     visor->AddChild(std::move(block));
     return visor;
 }
+
+// Sizes the two masks to the camera's view each frame: a block larger than the screen would
+// cost the software renderer a huge scaled copy.
+class VisorFit final : public Behaviour {
+public:
+    VisorFit(const Camera* camera, Node* left, Node* right) : _camera(camera), _left(left), _right(right) {}
+    void LateUpdate(float /*dt*/) override {
+        const float h = 2 * _camera->OrthographicSize;
+        const float w = _camera->ScreenSize.y > 0 ? h * _camera->ScreenSize.x / _camera->ScreenSize.y : h;
+        Fit(_left, -1, w, h);
+        Fit(_right, 1, w, h);
+    }
+
+private:
+    static void Fit(Node* visor, float outward, float w, float h) {
+        if (visor == nullptr || visor->ChildCount() == 0) return;
+        auto* block = static_cast<SpriteNode*>(visor->Child(0));
+        const Vec2 size = block->Picture ? block->Picture->WorldSize() : Vec2{0.02f, 0.02f};
+        block->SetLocalScale(Vec2{w / size.x, (h + 2) / size.y});
+        block->SetLocalPosition(Vec3{outward * w / 2, 0, 0});
+    }
+    const Camera* _camera;
+    Node* _left;
+    Node* _right;
+};
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -100,6 +120,8 @@ void BuildBattleScene(Scene& scene) {
     screen->Stretch();
     auto* orthographic = screen->Add<OrthographicCtrl>();
     orthographic->Zoom = zoom;
+    // Tiles big enough for a fingertip on a phone held upright: about seven across.
+    orthographic->portraitOrthographic = 12;
 
     BuildBattlePage(scene.Ui());
 
@@ -109,8 +131,9 @@ void BuildBattleScene(Scene& scene) {
     battle->TargetRoot = targetRoot;
     battle->FogRoot = fogRoot;
     battle->VisorRoot = visorRoot;
-    battle->Visor_L = MakeVisor(*visorRoot, "Visor_L", -1);
-    battle->Visor_R = MakeVisor(*visorRoot, "Visor_R", 1);
+    battle->Visor_L = MakeVisor(*visorRoot, "Visor_L");
+    battle->Visor_R = MakeVisor(*visorRoot, "Visor_R");
+    visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
 }

@@ -55,10 +55,10 @@ void BattleStandIn::Update(float /*dt*/) {
     if (const Canvas* canvas = Status->GetCanvas(); canvas != nullptr && canvas->Scale() > 0) {
         const float k = 1 / canvas->Scale();
         auto* bar = static_cast<UiNode*>(GetNode());
-        bar->SizeDelta = {0, 100 * k + 110};
+        bar->SizeDelta = {0, 134 * k};
         Score->AnchoredPosition = {-160 * k, -100 * k};
         Points->AnchoredPosition = {160 * k, -100 * k};
-        Status->AnchoredPosition = {0, -100 * k - 62};
+        Status->AnchoredPosition = {0, -40 * k};
     }
     Next->SetActive(!button.empty());
     if (!button.empty()) Next->SetLabel(button, 44);
@@ -77,8 +77,8 @@ BattleStandIn* BattleStandIn::Build(Canvas& canvas) {
     auto* self = bar->Add<BattleStandIn>();
 
     auto counter = [&](const char* name, float x) {
-        auto* l = bar->Create<Label>("", 46, name);
-        l->Place({0.5f, 1}, {x, -55}, {320, 70});
+        auto* l = bar->Create<Label>("", 50, name);
+        l->Place({0.5f, 1}, {x, -55}, {360, 70});
         l->Bold = true;
         return l;
     };
@@ -86,7 +86,7 @@ BattleStandIn* BattleStandIn::Build(Canvas& canvas) {
     self->Points = counter("Points", 220);
     self->Score->SetColor(Color::Rgba8(255, 160, 0));
     self->Points->SetColor(Color::Rgba8(255, 120, 255));
-    self->Status = bar->Create<Label>("", 38, "Status");
+    self->Status = bar->Create<Label>("", 40, "Status");
     self->Status->Place({0.5f, 1}, {0, -128}, {1040, 56});
 
     auto* next = canvas.Create<Button>("StandInNext");

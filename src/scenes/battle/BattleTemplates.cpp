@@ -8,7 +8,7 @@ namespace hex {
 namespace {
 
 constexpr Color FOG_COLOR = Color::Hex(0x263445);
-constexpr Color RIPPLE_COLOR{1, 1, 1, 0.55f};
+constexpr Color RIPPLE_COLOR{1, 1, 1, 0.9f};
 constexpr Color INK = Color::Hex(0x16202B);
 
 SpritePtr Sheet(const std::string& name) { return GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, name); }
@@ -46,7 +46,8 @@ std::unique_ptr<Node> BuildTarget() {
 }
 
 std::unique_ptr<Node> BuildRipple() {
-    auto ripple = std::make_unique<TintedSprite>("Ripple", Sheet(SpriteName::Tile), RIPPLE_COLOR);
+    auto ripple = std::make_unique<TintedSprite>("Ripple", Sheet(SpriteName::TileTarget), RIPPLE_COLOR);
+    ripple->Size = 1.35f;
     ripple->SetSortingOrder(BattleLayer::RIPPLE);
     return ripple;
 }
@@ -79,7 +80,7 @@ std::unique_ptr<Node> BuildBubble() {
 void TintedSprite::Draw(DrawContext& ctx, const Affine& world, float alpha) {
     const Color own = GetColor();
     SetColor(own * Base);
-    SpriteNode::Draw(ctx, world, alpha);
+    SpriteNode::Draw(ctx, Size == 1 ? world : world * Affine{Size, 0, 0, Size, 0, 0}, alpha);
     SetColor(own);
 }
 

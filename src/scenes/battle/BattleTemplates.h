@@ -15,6 +15,7 @@ class TintedSprite final : public SpriteNode {
 public:
     TintedSprite(std::string name, SpritePtr sprite, Color base) : SpriteNode(std::move(name), std::move(sprite)), Base(base) {}
     Color Base;
+    float Size = 1;  // drawn this much larger than the node's scale says (a ripple beyond its cell)
     void Draw(DrawContext& ctx, const Affine& world, float alpha) override;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Assets.h"
 #include "engine/Tween.h"
 #include "records/GameData.h"
+#include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/MonoBattle.h"
 
 namespace hex {
@@ -71,6 +72,17 @@ bool MonoBattle::HasFog(const Tile* tile) const {
     if (tile == nullptr || FogRoot == nullptr || !FogRoot->ActiveSelf()) return false;
     const Node* fog = FogView(tile->Index);
     return fog != nullptr && fog->ActiveSelf();
+}
+
+void MonoBattle::HideCoveredViews() {
+    const bool fogOn = FogRoot != nullptr && FogRoot->ActiveSelf();
+    for (auto& [index, view] : _tileDict) {
+        const Node* fog = FogView(index);
+        const auto* tinted = dynamic_cast<const TintedSprite*>(fog);
+        const float opacity = fog == nullptr ? 0 : fog->GetColor().a * (tinted != nullptr ? tinted->Base.a : 1.0f);
+        const bool covered = fogOn && fog != nullptr && fog->ActiveSelf() && fog->Tag != FOG_CLEARING && opacity >= 1.0f;
+        view->GetNode()->SetActive(!covered);
+    }
 }
 
 // ------------------------------------------------------------------ ripples and waves

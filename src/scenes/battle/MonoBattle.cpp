@@ -135,6 +135,7 @@ void MonoBattle::Update(float dt) {
 
 void MonoBattle::LateUpdate(float /*dt*/) {
     if (Wraps()) PlaceAroundCamera();
+    HideCoveredViews();
 }
 
 Routine MonoBattle::AutomatorRoutine() {
@@ -163,6 +164,8 @@ bool MonoBattle::DragCancel(const Finger& finger) {
 }
 
 void MonoBattle::OnFingerDown(const Finger& finger) {
+    // A press left over from a touch the guards ignored (a second finger came down) is undone.
+    if (_selected != nullptr && _selected != _focused) _tileDict[_selected->Index]->Released();
     _virtualGrowup = 0;
     _selected = nullptr;
     if (!PopupEmpty() || GameData::Instance().SceneOpening || !_operational || finger.IsOverGui) return;

@@ -91,6 +91,8 @@ public:
     void HintTileEvent(const Tile* tile, const std::string& text, Color color);
     // Re-places every view around the camera on wrap-around maps.
     void PlaceAroundCamera();
+    // Tile views under settled, opaque fog are not drawn at all (half the picture on fogged maps).
+    void HideCoveredViews();
     // Where a cell is drawn: its centre, moved by a map width to the copy nearest camera x.
     static Vec2 WrapAround(Vec2 center, float cameraX, float mapWidth);
 

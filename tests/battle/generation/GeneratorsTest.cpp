@@ -309,7 +309,7 @@ TEST_F(GeneratorTest, RequestsTheGeneratorsCannotBuildAreRefused) {
         {1001, 12, 5, 5, 12, 1, "too small"},
         {1002, 4, 7, 7, 4, 1, "too small"},
         {1004, 5, 6, 15, 5, 36, "finds no plain tile next to a start"},
-        {1001, 2, 300, 300, 2, 1, "up to 65535 tiles"},
+        {1001, 2, 300, 300, 2, 1, "up to 65536 tiles"},
         {1002, 2, 17, 15, 2, -8, "negative map seed"},
     };
     for (const Case& c : cases) {

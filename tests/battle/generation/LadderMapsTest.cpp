@@ -1,6 +1,8 @@
 // Every ladder map of the content tables at every size of the tables, over many seeds: the
 // map builds, every participant holds one stronghold with its start power, and every start
 // can reach another participant's start.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -15,7 +17,24 @@
 namespace hex::test {
 namespace {
 
-constexpr int SEEDS = 500;
+#if defined(__SANITIZE_ADDRESS__)
+#define HEX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEX_SANITIZED 1
+#endif
+#endif
+
+// 500 seeds per map and size; sanitizer builds, some twenty times slower, check fewer unless
+// HEX_LADDER_SEEDS asks for more.
+int Seeds() {
+    if (const char* v = std::getenv("HEX_LADDER_SEEDS")) return std::max(1, std::atoi(v));
+#ifdef HEX_SANITIZED
+    return 50;
+#else
+    return 500;
+#endif
+}
 
 struct LadderCase {
     int creator;
@@ -62,7 +81,8 @@ TEST_P(LadderMapsTest, EverySeedBuildsAPlayableMap) {
     SeatPlayers(c.players);
     std::unique_ptr<ICreator> creator = Factory::CreateCreator(c.creator);
     ASSERT_NE(creator, nullptr);
-    for (int k = 0; k < SEEDS; ++k) {
+    const int seeds = Seeds();
+    for (int k = 0; k < seeds; ++k) {
         const int seed = 1 + static_cast<int>((static_cast<std::uint32_t>(k) * 2654435761u) % 2000000000u);
         SCOPED_TRACE(seed);
         MapInfo info = Info(c.creator, c.players, c.cols, c.rows, seed, c.cylinder);

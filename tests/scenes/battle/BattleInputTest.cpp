@@ -1,0 +1,216 @@
+// Touches on the battle map: guards, taps and drags, the focus cycle, held growth.
+#include <functional>
+
+#include "scenes/battle/SceneFixture.h"
+
+namespace hex::test {
+namespace {
+
+namespace N = NotificationName;
+
+// Seat 1's stronghold in the corner with free land around it; seat 2 far away.
+const std::vector<std::string> FIELD = {
+    "S1:5 P    P    M",
+    "P    P    P    P",
+    "M    P    P    S2:5",
+};
+
+class BattleInputTest : public SceneTest {};
+
+TEST_F(BattleInputTest, GuardsKeepTheFingerFromSelecting) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"nothing in the way", [] {}},
+        {"a popup is open", [] { MonoBattle::PopupIsEmpty = [] { return false; }; }},
+        {"the opening runs", [] { GameData::Instance().SceneOpening = true; }},
+        {"over the interface", [] { Touch::OverGui = [](Vec2) { return true; }; }},
+        {"a second finger touches", [this] {
+             Touch::Press(1, ScreenOf(11));
+             Frame();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Open(FIELD, Seats(2));
+        c.arrange();
+        Touch::Press(0, ScreenOf(0));
+        Frame();
+        const bool selects = std::string(c.name) == "nothing in the way";
+        EXPECT_EQ(battle->Selected() == At(0), selects);
+    }
+}
+
+TEST_F(BattleInputTest, ASecondFingerUndoesThePressOfTheFirst) {
+    Open(FIELD, Seats(2));
+    Touch::Press(0, ScreenOf(0));
+    Frame();
+    ASSERT_EQ(battle->Selected(), At(0));
+    Touch::Press(1, ScreenOf(11));  // a pinch begins
+    Frame();
+    EXPECT_EQ(battle->Selected(), nullptr);
+    EXPECT_EQ(battle->TileView(0)->Style->LocalScale(), battle->TileView(0)->NormalScale());
+    Touch::Release(0, ScreenOf(0));
+    Touch::Release(1, ScreenOf(11));
+    Frame();
+    EXPECT_EQ(battle->Focused(), nullptr);
+}
+
+TEST_F(BattleInputTest, AFingerThatMovesMoreThanSixteenPixelsIsADrag) {
+    for (const float moved : {16.0f, 17.0f}) {
+        SCOPED_TRACE(moved);
+        TearDown();
+        SetUp();
+        Open(FIELD, Seats(2));
+        const Vec2 at = ScreenOf(0);
+        Touch::Press(0, at);
+        Frame();
+        Touch::Move(0, at + Vec2{moved, 0});
+        Frame();
+        Touch::Release(0, at + Vec2{moved, 0});
+        Frame();
+        const bool tap = moved <= 16;
+        EXPECT_EQ(battle->Focused() == At(0), tap);
+        EXPECT_EQ(battle->TileView(0)->Style->LocalScale(), battle->TileView(0)->NormalScale() * (tap ? 0.9f : 1.0f));
+    }
+}
+
+TEST_F(BattleInputTest, TheFocusCycleMarksTargetsAndTakesThem) {
+    Open(FIELD, Seats(2));
+    BusLog bus({N::NotifyTileFocused, N::NotifyNoneFocused});
+
+    Tap(0);
+    ASSERT_EQ(battle->Focused(), At(0));
+    const std::vector<Tile*> targets = core.GetTargets(At(0));
+    EXPECT_EQ(battle->Targets(), targets);
+    for (const Tile* t : targets) {
+        ASSERT_NE(battle->TargetMarker(t->Index), nullptr);
+        EXPECT_EQ(battle->TargetMarker(t->Index)->GetColor(), MonoBattle::WHITE) << "free land does not strike back";
+    }
+    EXPECT_EQ(bus.Names(), std::vector<std::string>{N::NotifyTileFocused});
+
+    // A second tap on the focused tile removes the focus and its markers.
+    Tap(0);
+    EXPECT_EQ(battle->Focused(), nullptr);
+    EXPECT_TRUE(battle->Targets().empty());
+    EXPECT_EQ(battle->FreeTargets(), static_cast<std::size_t>(MonoBattle::POOL_SIZE));
+    EXPECT_EQ(Count(AssetName::UI_Switch), 2);
+
+    // Focus again and attack a free neighbour: it changes owner at once.
+    Tap(0);
+    Tap(1);
+    EXPECT_EQ(At(1)->Seat(), 1);
+    // The tile just taken is focused when it can attack again.
+    const bool again = At(1)->Active() && !core.GetTargets(At(1)).empty();
+    EXPECT_EQ(battle->Focused(), again ? At(1) : nullptr);
+    EXPECT_EQ(Count(AssetName::UI_Switch), 3) << "no switch sound on the attack path";
+}
+
+class HeldGrowthTest : public SceneTest {
+protected:
+    void GrowStep(int points) {
+        Open(FIELD, Seats(2));
+        Hub::Instance().ExpandEnd();
+        ASSERT_EQ(core.Step(), BattleStep::Growup);
+        P(1)->Point = points;
+    }
+};
+
+TEST_F(HeldGrowthTest, HoldingAddsAPointPerFrameUpToThePointsAndReleasingSendsThem) {
+    GrowStep(3);
+    BusLog bus({N::NotifyVirtualGrowup, N::NotifyGrowup});
+    const int before = At(0)->Power;
+    Touch::Press(0, ScreenOf(0));
+    Frames(0.5f);
+    EXPECT_EQ(battle->VirtualGrowupCount(), 3);
+    EXPECT_EQ(battle->TileView(0)->ShownPower(), before + 3);
+    EXPECT_EQ(At(0)->Power, before) << "nothing applied while held";
+    Touch::Release(0, ScreenOf(0));
+    Frame();
+    EXPECT_EQ(bus.Count(N::NotifyVirtualGrowup), 3);
+    ASSERT_EQ(bus.Count(N::NotifyGrowup), 1);
+    EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, 3);
+    EXPECT_EQ(At(0)->Power, before + 3);
+    EXPECT_EQ(battle->VirtualGrowupCount(), 0);
+}
+
+TEST_F(HeldGrowthTest, ADragSendsThePointsHeldSoFar) {
+    GrowStep(5);
+    BusLog bus({N::NotifyGrowup});
+    const Vec2 at = ScreenOf(0);
+    Touch::Press(0, at);
+    Frames(0.25f);
+    const int held = battle->VirtualGrowupCount();
+    ASSERT_GT(held, 0);
+    Touch::Move(0, at + Vec2{0, 40});
+    Frame();
+    ASSERT_EQ(bus.Count(N::NotifyGrowup), 1);
+    EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, held);
+    EXPECT_EQ(battle->Selected(), nullptr);
+}
+
+TEST_F(HeldGrowthTest, TapsGrowByOneAndNothingWithoutPoints) {
+    for (const int points : {1, 0}) {
+        SCOPED_TRACE(points);
+        TearDown();
+        SetUp();
+        GrowStep(points);
+        BusLog bus({N::NotifyGrowup});
+        Tap(0);
+        EXPECT_EQ(bus.Count(N::NotifyGrowup), points);
+        if (points == 1) {
+            EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, 1);
+        }
+        EXPECT_EQ(Floating().size(), static_cast<std::size_t>(points)) << "a grow floats its +1, no points shows nothing";
+    }
+}
+
+TEST_F(HeldGrowthTest, AnUnsuppliedTileSaysItNeedsAStronghold) {
+    GrowStep(2);
+    core.SetTileSeat(At(5), 1);
+    At(5)->Power = 1;
+    At(5)->Voltage = 0;
+    Tap(5);
+    EXPECT_EQ(Floating(), std::vector<std::string>{MonoBattle::NOT_CONNECTED_TEXT});
+    EXPECT_EQ(P(1)->Point, 2);
+}
+
+TEST_F(BattleInputTest, TapsDoNothingInAReplay) {
+    Open(FIELD, Seats(2), false, false, BattleMode::Playback);
+    Tap(0);
+    EXPECT_EQ(battle->Selected(), nullptr);
+    EXPECT_EQ(battle->Focused(), nullptr);
+}
+
+TEST_F(BattleInputTest, AReplayFeedsThePersonsInstructionsAtItsOwnPace) {
+    Start({"S1:5 P P S2:5"}, Seats(2, {}, {0, Player::AUTOMATOR_IDLE}));
+    Hub::Instance().Expand(0, 1);
+    Hub::Instance().ExpandEnd();
+    const Record record = Recorder::Instance().TheRecord();
+    ASSERT_EQ(core.InitReplay(record), true);
+    Build();
+    Recorder& recorder = Recorder::Instance();
+    ASSERT_GE(recorder.InstrsCount(), 2);
+    Frames(0.95f);
+    EXPECT_EQ(recorder.Step(), 0) << "the first instruction comes after a second";
+    Frames(0.1f);
+    EXPECT_EQ(recorder.Step(), 1);
+    Frames(0.7f);
+    EXPECT_EQ(recorder.Step(), 1) << "then one every 0.8 s";
+    Frames(0.1f);
+    EXPECT_EQ(recorder.Step(), 2);
+    MonoBattle::PopupIsEmpty = [] { return false; };
+    Frames(2);
+    EXPECT_EQ(recorder.Step(), 2) << "an open popup holds the replay";
+    MonoBattle::PopupIsEmpty = nullptr;
+    Frames(0.8f * static_cast<float>(recorder.InstrsCount()));
+    EXPECT_TRUE(recorder.IsEnd());
+    EXPECT_EQ(At(1)->Seat(), 1) << "the recorded attack was played";
+}
+
+}  // namespace
+}  // namespace hex::test

@@ -1,0 +1,227 @@
+// The tile view, the overlays and the camera controls.
+#include "battle/base/Log.h"
+#include "scenes/battle/BattleScene.h"
+#include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/SceneFixture.h"
+
+namespace hex::test {
+namespace {
+
+class TileViewTest : public SceneTest {};
+
+TEST_F(TileViewTest, NumbersShowWhatTheTileCanDo) {
+    Open({"S1:5 P P S2:5"}, Seats(2));
+    struct Case {
+        const char* name;
+        int power, voltage, attack;
+        bool showNumber1;
+        bool shown, white;
+    };
+    const Case cases[] = {
+        {"supplied 1, option on", 1, 5, 1, true, true, false},
+        {"supplied 1, option off", 1, 5, 1, false, false, false},
+        {"unsupplied 1 with attack left", 1, 0, 1, true, true, true},
+        {"spent", 3, 5, 0, true, true, false},
+    };
+    MonoTile* view = battle->TileView(1);
+    core.SetTileSeat(At(1), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::Instance().TheOptions.ShowNumber1 = c.showNumber1;
+        At(1)->Power = c.power;
+        At(1)->Voltage = c.voltage;
+        At(1)->Attack = c.attack;
+        view->RePower();
+        EXPECT_EQ(view->Power->ActiveSelf(), c.shown);
+        EXPECT_EQ(view->Expandable(), c.white);
+        EXPECT_EQ(view->Power->GetColor(), c.white ? Color::White() : MonoTile::NON_ACTION_COLOR);
+    }
+}
+
+TEST_F(TileViewTest, SupplyAnimationsRunOnRealTimeAndCutEachOtherShort) {
+    Open({"S1:5 P P S2:5"}, Seats(2));
+    MonoTile* view = battle->TileView(0);
+    Time::SetTimeScale(0);  // a paused replay
+    view->PowerOff();
+    EXPECT_TRUE(view->VoltageAnimation());
+    Frames(0.4f);
+    EXPECT_FALSE(view->VoltageAnimation());
+    EXPECT_EQ(view->Style->LocalScale(), MonoTile::POWER_OFF_SCALE);
+    view->PowerUps();
+    view->PowerUps();  // the second cuts the first: full scale, no spin
+    EXPECT_FALSE(view->VoltageAnimation());
+    EXPECT_EQ(view->Style->LocalScale(), (Vec2{1, 1}));
+    EXPECT_EQ(view->Style->LocalRotation(), 0);
+}
+
+TEST_F(TileViewTest, ATileFreedDuringPowerOffKeepsItsStyleUntilTheEnd) {
+    Open({"S1:5 P1:2 P S2:5"}, Seats(2));
+    MonoTile* view = battle->TileView(1);
+    ASSERT_TRUE(view->Style->ActiveSelf());
+    view->PowerOff();
+    core.FreeTile(At(1));
+    view->ReForce();
+    EXPECT_TRUE(view->Style->ActiveSelf());
+    Frames(0.4f);
+    EXPECT_FALSE(view->Style->ActiveSelf());
+}
+
+TEST_F(TileViewTest, AnUnknownStyleIsWarnedAndHidden) {
+    std::vector<Player> seats = Seats(2);
+    seats[0].Style = 777;
+    Open({"S1:5 P P S2:5"}, seats);
+    LogCapture log;
+    battle->TileView(0)->ReForce();
+    EXPECT_FALSE(battle->TileView(0)->Style->ActiveSelf());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "MonoTile.ReForce no style found!"));
+    battle->TileView(0)->SetAlpha(0);
+    EXPECT_EQ(battle->TileView(0)->Terrain->GetColor().a, 0);
+    EXPECT_TRUE(battle->TileView(0)->Power->ActiveSelf()) << "the number is not faded";
+}
+
+class OverlayTest : public SceneTest {
+protected:
+    HudFloatingCtrl* Floater() {
+        auto node = GameHelper::LoadTemplate(AssetBundleKey::Templates, AssetName::HudFloating);
+        HudFloatingCtrl* ctrl = node->Get<HudFloatingCtrl>();
+        hud->AddChild(std::move(node));
+        return ctrl;
+    }
+    void SetUp() override {
+        SceneTest::SetUp();
+        world = std::make_unique<Node>("World");
+        hud = world->Create<Node>("Hud");
+    }
+    Node* hud = nullptr;
+};
+
+TEST_F(OverlayTest, FloatingTextsFollowTheirTimelinesAndRemoveThemselves) {
+    HudFloatingCtrl* rising = Floater();
+    rising->Play(Vec3{1, 1, -1}, "", Color::White(), 64);
+    HudFloatingCtrl* travelling = Floater();
+    travelling->Play(Vec3{0, 0, 0}, Vec3{5, 9, 0}, "+3", MonoBattle::ORANGE);
+    Node* risingNode = rising->GetNode();
+    Node* travellingNode = travelling->GetNode();
+    Frames(0.5f);
+    EXPECT_NEAR(travellingNode->WorldPosition().y, 3, 0.05f) << "rises 1.5 x the offset first";
+    Frames(0.15f);
+    EXPECT_NEAR(risingNode->WorldPosition().y, 3, 0.01f);
+    Frames(0.2f);
+    EXPECT_EQ(hud->ChildCount(), 2);
+    Frames(0.1f);
+    EXPECT_EQ(hud->ChildCount(), 1) << "the rising text is gone after 0.9 s, empty or not";
+    Frames(0.1f);
+    EXPECT_EQ(hud->ChildCount(), 0);
+}
+
+TEST_F(OverlayTest, AJumpingTextStaysHiddenUntilItsRise) {
+    HudFloatingCtrl::Rand().SetSeed(12345);
+    HudFloatingCtrl* jumping = Floater();
+    jumping->PlayJump(Vec3{0, 0, 0}, Vec3{5, 9, 0}, "+1", MonoBattle::MAGENTA);
+    Frame();
+    EXPECT_FALSE(jumping->Label->ActiveSelf());
+    Frames(1.05f);
+    EXPECT_TRUE(jumping->GetNode() != nullptr);
+    Frames(1.1f);
+    EXPECT_EQ(hud->ChildCount(), 0);
+}
+
+TEST_F(OverlayTest, NumbersCountAndNoticesDoNotStack) {
+    auto* number = hud->Create<Node>("Counter")->Add<NumberAnimator>();
+    Canvas canvas;
+    number->Number = canvas.Create<Label>("abc");
+    EXPECT_EQ(number->CurrentNumber(), 0);
+    bool done = false;
+    number->SetTween(7, 7, 0.5f, [&done] { done = true; });
+    Frames(0.4f);
+    EXPECT_FALSE(done) << "equal ends still run the whole time";
+    Frames(0.2f);
+    EXPECT_TRUE(done);
+    number->SetTween(0, 10, 0.5f);
+    Frames(0.25f);
+    EXPECT_GT(number->CurrentNumber(), 0);
+    EXPECT_LT(number->CurrentNumber(), 10);
+
+    Label* tips = canvas.Create<Label>("");
+    tips->SetActive(false);
+    GameHelper::ShakerTips(tips, "first", 0, 100);
+    GameHelper::ShakerTips(tips, "second", 0, 100);
+    EXPECT_EQ(tips->Text, "first");
+    Frames(1);
+    EXPECT_FALSE(tips->ActiveSelf());
+}
+
+TEST_F(OverlayTest, BracketedSpansAreRemovedAndRemembered) {
+    InfoText text;
+    text.SetMarkedText("Read [the rules] or [ask]");
+    EXPECT_EQ(text.Text, "Read the rules or ask");
+    EXPECT_EQ(text.Spans(), (std::vector<std::pair<int, int>>{{5, 14}, {18, 21}}));
+    EXPECT_EQ(text.bounds.size(), 2u);
+}
+
+TEST(CameraCtrlTest, LimitsKeepTheViewOverTheMap) {
+    const Vec2 bound{20, 10};
+    const float w = bound.x + Map::TILE_W;
+    struct Case {
+        Vec2 in;
+        bool cylinder;
+        Vec2 out;
+    };
+    const Case cases[] = {
+        {{-1, 5}, false, {0, 5}},    {{25, 12}, false, {20, 10}}, {{10, -3}, false, {10, 0}},
+        {{-0.1f, 5}, true, {w, 5}},  {{w + 0.1f, 5}, true, {0, 5}}, {{w, 11}, true, {w, 10}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CameraMoveCtrl::Limit(c.in, bound, c.cylinder), c.out) << c.in.x << "," << c.in.y;
+}
+
+TEST(CameraCtrlTest, TurningTheScreenResetsTheZoomAndItsLimits) {
+    Camera camera;
+    CameraZoomCtrl zoom(&camera);
+    OrthographicCtrl orthographic;
+    orthographic.Zoom = &zoom;
+    zoom.ApplyRatio(0.8f);
+    orthographic.Apply(540, 960);
+    EXPECT_FLOAT_EQ(zoom.Zoom, 15);
+    EXPECT_FLOAT_EQ(zoom.ZoomMin, 7.5f);
+    EXPECT_FLOAT_EQ(zoom.ZoomMax, 45);
+    orthographic.Apply(960, 540);
+    EXPECT_FLOAT_EQ(zoom.Zoom, 15 * 540.0f / 960.0f) << "the same visible width";
+    EXPECT_FLOAT_EQ(camera.OrthographicSize, zoom.Zoom);
+    zoom.ApplyRatio(100);
+    EXPECT_FLOAT_EQ(zoom.Zoom, zoom.ZoomMax);
+    zoom.ZoomOut(0.99f);
+    EXPECT_FLOAT_EQ(zoom.Zoom, zoom.ZoomMin);
+}
+
+TEST(BattleLaunchTest, FlagsAreCheckedBeforeAnythingStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        bool launches;
+        const char* error;  // empty: accepted
+        std::vector<std::string> rest;
+    };
+    const Case cases[] = {
+        {{"--headless"}, false, "", {"--headless"}},
+        {{"--ladder", "1001", "--size", "2", "--grade", "1", "--size", "540x960"}, true, "", {"--size", "540x960"}},
+        {{"--continue", "--fixed-dt"}, true, "", {"--fixed-dt"}},
+        {{"--replay", "@rec.txt"}, true, "", {}},
+        {{"--ladder", "1001", "--grade", "1"}, false, "--ladder needs --size and --grade", {}},
+        {{"--ladder", "x1", "--size", "2", "--grade", "1"}, false, "--ladder needs a number, not 'x1'", {}},
+        {{"--continue", "--replay", "ar0"}, false, "give one of --ladder, --continue and --replay", {}},
+        {{"--continue", "--style", "1002"}, false, "--size, --grade and --style go with --ladder", {}},
+        {{"--replay"}, false, "--replay needs a value", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        std::string error;
+        const auto launch = BattleLaunch::Parse(args, &error);
+        EXPECT_EQ(launch.has_value(), c.launches) << c.args.front();
+        EXPECT_EQ(error, c.error) << c.args.front();
+        if (error.empty()) {
+            EXPECT_EQ(args, c.rest) << c.args.front();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hex::test
