@@ -3,6 +3,7 @@
 #include "BattleDrive.h"
 #include "BattleSetup.h"
 #include "Cli.h"
+#include "CliTables.h"
 
 namespace hex::cli {
 namespace {
@@ -14,6 +15,7 @@ int RunSim(Args& args) {
     const bool record = args.Flag("--record");
     const bool trace = args.Flag("--trace");
     OpenDataDir(args);
+    LoadTablesIfPresent(args);
     args.Finish();
     if (!path) throw UsageError("--setup FILE is required");
     const BattleSetup setup = ReadSetup(*path);
@@ -31,6 +33,7 @@ int RunSim(Args& args) {
 const RegisterCommand kSim(
     "sim",
     "  sim --setup FILE [--max-rounds N] [--human-seed S] [--record] [--trace] [--data-dir DIR]\n"
+    "      [--tables FILE]\n"
     "      Sets up a battle as gen does and plays it until it is finished or round N (default 200) is\n"
     "      passed, then prints the state. Computer players act by themselves; a person's seat plays\n"
     "      one random instruction per step through the hub, drawn from a generator seeded with S\n"
