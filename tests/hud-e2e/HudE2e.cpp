@@ -19,6 +19,7 @@
 #include "battle/Map.h"
 #include "battle/base/Log.h"
 #include "battle/base/Storage.h"
+#include "engine/App.h"
 #include "engine/Assets.h"
 #include "records/GameData.h"
 #include "records/Profile.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr float W = 540, H = 960;   // the window
 constexpr float CANVAS = 0.5f;      // canvas scale of that window
-constexpr float ZOOM = 45;          // the farthest zoom (3 x 15) after the wheel
+float ZOOM = 0;                     // the farthest zoom, where the wheel leaves the camera
 constexpr double TAP_GAP = 0.25;    // between taps on the map
 
 struct Planner {
@@ -82,6 +83,20 @@ int Plan(const std::vector<std::string>& argv) {
         std::cerr << "plan: " << error << "\n";
         return 1;
     }
+    {
+        // The scene's own camera limits: the wheel zooms out to the farthest it allows.
+        Scene probe("Battle");
+        BuildBattleScene(probe);
+        Node* screen = probe.Ui().Find("Screen");
+        auto* ortho = screen != nullptr ? screen->Get<OrthographicCtrl>() : nullptr;
+        if (ortho == nullptr || ortho->Zoom == nullptr) {
+            std::cerr << "plan: the battle scene has no camera zoom\n";
+            return 1;
+        }
+        ortho->Apply(W, H);
+        ZOOM = ortho->Zoom->ZoomMax;
+    }
+    Node::FlushDestroyed();
     BattleCore& core = BattleCore::Instance();
     core.Start();
     const Map& map = core.TheMap();

@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "records/Archive.h"
 #include "records/GameData.h"
@@ -202,6 +203,11 @@ void BattlePage::PlayOpening() {
 }
 
 // ------------------------------------------------------------------------ per step
+
+void BattlePage::Update(float) {
+    // On a desktop the space bar and return press the next-step button.
+    if (Keys::Pressed(Key::Space) || Keys::Pressed(Key::Return)) NextStep();
+}
 
 void BattlePage::FixedUpdate(float) {
     BattleCore& core = BattleCore::Instance();
@@ -547,8 +553,7 @@ void BattlePage::ApplyRotation(bool rotatable) {
     data.Rotatable = rotatable;
     DeviceBridge::SetAutoRotation(rotatable);
     if (!rotatable)
-        data.Orientation = DeviceBridge::IsLandscape() ? hex::ScreenOrientation::LandscapeLeft
-                                                         : hex::ScreenOrientation::Portrait;
+        data.Orientation = DeviceBridge::IsLandscape() ? DisplayOrientation::Landscape : DisplayOrientation::Portrait;
     if (RotationLock) SetSprite(RotationLock, rotatable ? "IconRotatableOn" : "IconRotatableOff");
 }
 

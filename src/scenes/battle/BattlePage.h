@@ -88,6 +88,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update(float dt) override;
     void FixedUpdate(float dt) override;
     void OnDestroy() override;
 

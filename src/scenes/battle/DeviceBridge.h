@@ -3,8 +3,7 @@
 
 namespace hex::DeviceBridge {
 
-// What the battle screen asks of the device, kept apart from the session headers: the engine
-// and the session both name an orientation type, so only this file speaks to the engine's.
+// What the battle screen and its panels ask of the device.
 bool IsLandscape();
 // Unlocked: the screen follows the device in all four orientations. Locked: it stays.
 void SetAutoRotation(bool unlocked);
