@@ -30,12 +30,17 @@ TEST_F(BattlePageTest, SecondQuickPressFindsTheBarMovingAndEndsNothing) {
 
 TEST_F(BattlePageTest, NextStepIsIgnoredWhileTheCurtainPlays) {
     StartDuel();
+    BusLog log({NotificationName::NotifyCurtainOpened});
     OpenPage();
     ASSERT_TRUE(GameData::Instance().SceneOpening);
+    EXPECT_EQ(page->CurtainText->Text, core.TheMapInfo().Name);
     page->NextStep();
     EXPECT_EQ(core.Step(), BattleStep::Expand);
     SkipOpening();
     EXPECT_FALSE(GameData::Instance().SceneOpening);
+    EXPECT_EQ(log.Count(NotificationName::NotifyCurtainOpened), 1);
+    EXPECT_FALSE(page->Curtain->ActiveSelf());
+    EXPECT_FLOAT_EQ(page->Bottom->AnchoredPosition.y, BattlePage::BOTTOM_UP_Y);
 }
 
 TEST_F(BattlePageTest, OnlineTimeOutEndsTheExpandStepThenTheGrowStep) {
