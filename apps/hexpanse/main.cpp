@@ -17,6 +17,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/frontend/SceneJumpCtrl.h"
 #ifdef HEX_HAVE_KEY_VALUE_STORE
 #include "store/KeyValueStore.h"
 #endif
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 8; ++i) tracks->Create<hex::Node>("Track" + std::to_string(i))->Add<hex::AudioSource>();
     hex::AudioManager::Instance().InitSound(tracks);
     app.Global().Add<GlobalScript>();
+    app.Global().Add<hex::SceneJumpCtrl>();
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::App::RegisterScene("Cover", hex::BuildStart);

@@ -15,7 +15,8 @@
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
-#include "scenes/battle/BattleStandIn.h"
+#include "scenes/battle/BattlePage.h"
+#include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
 #include "scenes/battle/MonoBattle.h"
@@ -122,7 +123,7 @@ void BuildBattleScene(Scene& scene) {
     // Tiles big enough for a fingertip on a phone held upright: about seven across.
     orthographic->portraitOrthographic = 12;
 
-    BattleStandIn::Build(scene.Ui());
+    BuildBattlePage(scene.Ui());
 
     // The references are set before the controller's first frame, where it builds the views.
     MonoBattle* battle = battleNode->Create<Node>("MonoBattle")->Add<MonoBattle>();
@@ -139,6 +140,8 @@ void BuildBattleScene(Scene& scene) {
 
 void RegisterBattleScene() {
     RegisterBattleTemplates();
+    RegisterHudTemplates();
+    MonoBattle::PopupIsEmpty = [] { return PopupRootCtrl::NoPopup(); };
     App::RegisterScene("Battle", BuildBattleScene);
 }
 
@@ -150,6 +153,7 @@ const char* BattleLaunch::Help() {
            "  --export-record FILE  at quit, write the stored record of the battle (Base64) to FILE\n"
            "  --digest FILE      at quit, write the battle's state digest (16 hex digits) to FILE\n"
            "  --seed N           seed the new battle with N (repeatable runs; the clock otherwise)\n"
+           "  --opponents N      computer players of a ladder battle play as number N (255: idle)\n"
            "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
 }
 
@@ -175,6 +179,8 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
             continue;
         } else if (a == "--seed") {
             launch.Seed = ParseNumber(a, value(), error);
+        } else if (a == "--opponents") {
+            launch.Opponents = ParseNumber(a, value(), error);
         } else if (a == "--size") {
             launch.Size = ParseNumber(a, value(), error);
             size = true;
@@ -271,6 +277,16 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
             // Without a style the person's tiles could not be told from free land.
             *error = "no tile style " + std::to_string(style);
             return false;
+        }
+        std::optional<LadderMapTableData> chosen;
+        if (launch.Opponents) {
+            // The map's row with other computer players (the map's own number wins over the grade's).
+            LadderMapTableData::Fields f{map->Entry(), map->Cylinder(), *launch.Opponents, map->Balance(), map->Creator(),
+                                         map->Director(), map->Icon(), map->Color(), map->NameKey(),
+                                         map->DescriptionKey(), map->Author(), map->RequireMap(), map->RequireCoin(),
+                                         map->Test()};
+            chosen = LadderMapTableData::Make(f);
+            map = &*chosen;
         }
         if (!GameHelper::EnterLadderBattle(*map, *size, *grade, style)) {
             *error = "the ladder battle cannot be set up (see the log)";

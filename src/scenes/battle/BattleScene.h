@@ -22,6 +22,7 @@ struct BattleLaunch {
     std::string ExportTo;    // at quit, the stored record is written here (for checks)
     std::string DigestTo;    // at quit, the battle's state digest is written here
     std::optional<int> Seed; // seeds of the new battle (repeatable runs); the clock otherwise
+    std::optional<int> Opponents;  // the computer players' number instead of the map's and grade's
 
     // Reads --ladder MAP --size S --grade G [--style T], --continue or --replay KEY|@FILE
     // (plus --export-record FILE and --digest FILE) out of `args`, leaving the rest.

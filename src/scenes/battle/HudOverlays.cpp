@@ -114,7 +114,11 @@ void NumberAnimator::SetTween(int fromValue, int toValue, float duration, std::f
             label->Text = std::to_string(toValue);
             if (done) done();
         });
-    if (Shaker != nullptr) Tweens::ShakePosition(Shaker, duration, Vec2{0, 32}, 10, 0, true);
+    if (Shaker != nullptr) {
+        // A count that starts before the last one ended must not shake from a shaken place.
+        Tweens::Kill(Shaker, true);
+        Tweens::ShakePosition(Shaker, duration, Vec2{0, 32}, 10, 0, true);
+    }
 }
 
 // ------------------------------------------------------------------ InfoText

@@ -1,0 +1,30 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace hex {
+
+// The game's client of the hosted backend. Until a service address is configured there is
+// nothing to log in to: the client stays "not logged in", and every request reports failure on
+// the bus at once, as a request to an unreachable service would.
+class PlayFabNetwork {
+public:
+    static constexpr float LOGIN_INTERVAL = 5.0f;
+    static inline const std::string LEADERBOARD_VERSION_KEY = "LeaderboardVersion";
+
+    static PlayFabNetwork& Instance();
+
+    bool Logined() const { return !_playFabId.empty(); }
+    const std::string& PlayFabId() const { return _playFabId; }
+
+    // Statistic name -> value.
+    void UpdatePlayerStatistics(const std::map<std::string, int>& values);
+    void UpdateUserData(const std::string& key, const std::string& value);
+    static void LogMessage(const std::string& text);
+    void Reset() { _playFabId.clear(); }
+
+private:
+    std::string _playFabId;
+};
+
+}  // namespace hex

@@ -1,0 +1,73 @@
+#include "scenes/frontend/PanelStyle.h"
+
+#include "engine/Assets.h"
+
+namespace hex {
+
+SpritePtr UiSprite(const std::string& name) {
+    if (name.empty() || !GlobalAsset::HasSheet(AssetName::UISheet)) return nullptr;
+    return GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, name);
+}
+
+std::unique_ptr<UiNode> MakePanel(const std::string& name, Vec2 size) {
+    auto panel = std::make_unique<Image>(name);
+    panel->Place({0.5f, 0.5f}, {0, 0}, size);
+    panel->CornerRadius = PanelStyle::CORNER;
+    panel->SetColor(PanelStyle::PAPER);
+    panel->RaycastTarget = true;
+    return panel;
+}
+
+Label* AddText(UiNode* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize, Color color,
+               bool bold, TextAlign align) {
+    auto* l = parent->Create<Label>(std::string(), fontSize, name);
+    l->Place({0.5f, 0.5f}, position, size);
+    l->SetColor(color);
+    l->Bold = bold;
+    l->Align = align;
+    return l;
+}
+
+Button* AddButton(UiNode* parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+                  Color color, const std::string& icon) {
+    auto* b = parent->Create<SunkenButton>(name);
+    b->Place({0.5f, 0.5f}, position, size);
+    b->CornerRadius = size.y / 2;
+    b->SetColor(color);
+    if (SpritePtr s = UiSprite(icon)) {
+        auto* i = b->Create<Image>("Icon");
+        i->Place({0.5f, 0.5f}, {0, 0}, {size.y * 0.6f, size.y * 0.6f});
+        i->Picture = s;
+        i->PreserveAspect = true;
+        i->RaycastTarget = false;
+    } else if (!text.empty()) {
+        b->SetLabel(text, size.y * 0.4f);
+    }
+    return b;
+}
+
+Image* AddImage(UiNode* parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                const std::string& sprite) {
+    auto* i = parent->Create<Image>(name);
+    i->Place({0.5f, 0.5f}, position, size);
+    i->SetColor(color);
+    i->RaycastTarget = false;
+    i->PreserveAspect = true;
+    if (!sprite.empty()) SetSprite(i, sprite);
+    return i;
+}
+
+bool SetSprite(Image* image, const std::string& sprite) {
+    if (image == nullptr) return false;
+    SpritePtr s = UiSprite(sprite);
+    if (!s) {
+        // An icon slot that never got a picture would show as a plain box.
+        if (!image->Picture && image->GetColor() == Color::White()) image->SetActive(false);
+        return false;
+    }
+    image->Picture = s;
+    image->SetActive(true);
+    return true;
+}
+
+}  // namespace hex

@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "engine/Ui.h"
+#include "records/Record.h"
+
+namespace hex {
+
+namespace GameHelper {
+// Fills the map icon and the mode, size and grade texts with the summary of a record. Nothing
+// changes without a record or for a mode that is not a played battle.
+void Mitsubishi(const Record* record, Image* icon, Label* mode, Label* size, Label* grade);
+}  // namespace GameHelper
+
+// One bar of a record's score graph, in the units of the graph row.
+struct GraphBar {
+    float X = 0;       // left edge
+    float Width = 0;
+    float Height = 0;
+};
+
+// The bars of a score-per-round graph `width` wide and `height` tall: one slot per section,
+// a sixth of the slot as spacing, heights relative to the best section (at least 1).
+std::vector<GraphBar> LayoutScoreGraph(const std::vector<Section>& sections, float width, float height);
+
+// Builds the bars under `row` from its first child (the bar template), in order, bottom-aligned;
+// `animate` grows them from 0 over `duration` seconds. Returns the bars.
+std::vector<Image*> BuildScoreGraph(UiNode* row, Image* barTemplate, const std::vector<Section>& sections,
+                                    float width, float height, float duration);
+
+}  // namespace hex

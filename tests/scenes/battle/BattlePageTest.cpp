@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "content/LocalText.h"
+#include "records/Archive.h"
+#include "scenes/battle/HudOverlays.h"
+#include "scenes/frontend/TextFormat.h"
+#include "scenes/HudFixture.h"
+
+namespace hex::test {
+namespace {
+
+class BattlePageTest : public HudTest {};
+
+TEST_F(BattlePageTest, SecondQuickPressFindsTheBarMovingAndEndsNothing) {
+    StartDuel();
+    OpenPage();
+    SkipOpening();
+    ASSERT_TRUE(core.IsMyTurn());
+    ASSERT_EQ(core.Step(), BattleStep::Expand);
+    page->NextStep();
+    page->NextStep();
+    EXPECT_EQ(core.Step(), BattleStep::Growup);
+    EXPECT_FALSE(page->BottomActived());
+    Seconds(0.6f);
+    EXPECT_TRUE(page->BottomActived());
+    EXPECT_EQ(page->BottomTips->Text, LocalText::GROWUP_END_TIPS());
+    page->NextStep();
+    EXPECT_FALSE(core.IsMyTurn()) << "the grow step ends once the bar is back";
+}
+
+TEST_F(BattlePageTest, NextStepIsIgnoredWhileTheCurtainPlays) {
+    StartDuel();
+    BusLog log({NotificationName::NotifyCurtainOpened});
+    OpenPage();
+    ASSERT_TRUE(GameData::Instance().SceneOpening);
+    EXPECT_EQ(page->CurtainText->Text, core.TheMapInfo().Name);
+    page->NextStep();
+    EXPECT_EQ(core.Step(), BattleStep::Expand);
+    SkipOpening();
+    EXPECT_FALSE(GameData::Instance().SceneOpening);
+    EXPECT_EQ(log.Count(NotificationName::NotifyCurtainOpened), 1);
+    EXPECT_FALSE(page->Curtain->ActiveSelf());
+    EXPECT_FLOAT_EQ(page->Bottom->AnchoredPosition.y, BattlePage::BOTTOM_UP_Y);
+}
+
+TEST_F(BattlePageTest, OnlineTimeOutEndsTheExpandStepThenTheGrowStep) {
+    StartDuel(BattleMode::Multiplayer);
+    OpenPage();
+    SkipOpening();
+    ASSERT_TRUE(core.IsMyTurn());
+    core.My()->RoundRemainTime = 0;
+    Frames(2);
+    EXPECT_EQ(core.Step(), BattleStep::Growup) << "the first fixed step after the time ran out";
+    EXPECT_FALSE(page->BottomActived());
+    Seconds(0.6f);
+    EXPECT_NE(core.Operator()->Seat, 1) << "the grow step ends at the first fixed step after the bar is back";
+}
+
+TEST_F(BattlePageTest, OnlineWallClockLimitEndsTheTurnToo) {
+    std::int64_t now = 0;
+    BattlePage::WallTicks = [&now] { return now; };
+    StartDuel(BattleMode::Multiplayer);
+    OpenPage();
+    SkipOpening();
+    core.My()->RoundRemainTime = 30;
+    page->SetLine();
+    Frames(2);
+    EXPECT_EQ(core.Step(), BattleStep::Expand);
+    now += 61LL * 10'000'000;
+    Frames(2);
+    EXPECT_EQ(core.Step(), BattleStep::Growup);
+}
+
+TEST_F(BattlePageTest, EyeButtonIsDisabledOnFogMaps) {
+    for (const bool fog : {true, false}) {
+        SCOPED_TRACE(fog ? "fog" : "clear");
+        TearDown();
+        SetUp();
+        StartDuel(BattleMode::Tournament, fog);
+        OpenPage();
+        EXPECT_EQ(page->EyeButton->Interactable, !fog);
+        EXPECT_EQ(page->ShowFog(), fog);
+    }
+}
+
+TEST_F(BattlePageTest, FogSwitchAnnouncesItsState) {
+    StartDuel();
+    BusLog log({NotificationName::NotifySwitchFog});
+    OpenPage();
+    page->SwitchFog();
+    page->SwitchFog();
+    ASSERT_EQ(log.got.size(), 2u);
+    const bool* first = log.got[0].Data<bool>();
+    const bool* second = log.got[1].Data<bool>();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(*second);
+}
+
+TEST_F(BattlePageTest, ReplaySpeedStopsAtEightAndAtHalf) {
+    struct Case {
+        int ups, downs;
+        int speed;
+        const char* label;
+    };
+    const Case cases[] = {{0, 0, 2, "X 1"}, {1, 0, 4, "X 2"}, {3, 0, 16, "X 8"}, {4, 0, 16, "X 8"},
+                          {0, 1, 1, "X 0.5"}, {0, 2, 1, "X 0.5"}, {4, 1, 8, "X 4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ups) + " up, " + std::to_string(c.downs) + " down");
+        TearDown();
+        SetUp();
+        StartDuel(BattleMode::Playback);
+        OpenPage();
+        for (int i = 0; i < c.ups; ++i) page->VideoSpeedUp();
+        for (int i = 0; i < c.downs; ++i) page->VideoSpeedDown();
+        EXPECT_EQ(page->VideoSpeedValue(), c.speed);
+        EXPECT_EQ(page->VideoSpeed->Text, c.label);
+        EXPECT_FLOAT_EQ(Time::TimeScale(), static_cast<float>(c.speed) * 0.5f);
+    }
+}
+
+TEST_F(BattlePageTest, PausedReplayKeepsTheClockStoppedWhileTheSpeedChanges) {
+    StartDuel(BattleMode::Playback);
+    OpenPage();
+    EXPECT_FALSE(page->Bottom->ActiveSelf());
+    EXPECT_TRUE(page->PlaybackConsole->ActiveSelf());
+    page->VideoPause();
+    page->VideoSpeedUp();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    page->VideoPlay();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 2);
+}
+
+TEST_F(BattlePageTest, ZeroPointWarningOnlyInTheOwnTurnWithNoPoints) {
+    struct Case {
+        const char* name;
+        int points;
+        bool otherTurn;
+        bool finished;
+        bool warns;
+    };
+    const Case cases[] = {{"no points", 0, false, false, true},
+                          {"points left", 2, false, false, false},
+                          {"not my turn", 0, true, false, false},
+                          {"battle over", 0, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartDuel();
+        OpenPage();
+        core.My()->Point = c.points;
+        if (c.otherTurn) core.SetOperator(2);
+        if (c.finished) core.End(true);
+        EXPECT_EQ(page->ZeroPointWarning(), c.warns);
+    }
+}
+
+TEST_F(BattlePageTest, HeldGrowthCountsThePointsDownInTheTip) {
+    StartDuel();
+    OpenPage();
+    SkipOpening();
+    core.My()->Point = 2;
+    page->NextStep();
+    Seconds(0.6f);
+    ASSERT_EQ(core.Step(), BattleStep::Growup);
+    page->Points->SetValue(2);
+    NotificationCenter::Instance().Post(NotificationName::NotifyVirtualGrowup, 1);
+    EXPECT_EQ(page->BottomText->Text, Format(LocalText::GROWUP_TIPS(), 1));
+    NotificationCenter::Instance().Post(NotificationName::NotifyVirtualGrowup, 2);
+    EXPECT_EQ(page->BottomText->Text, LocalText::GROWUP_NON_TIPS());
+    EXPECT_EQ(page->Points->CurrentNumber(), 0);
+}
+
+TEST_F(BattlePageTest, TurnRecordsAreSavedOnlyWhenImproved) {
+    for (const bool improves : {false, true}) {
+        SCOPED_TRACE(improves ? "improves" : "does not improve");
+        TearDown();
+        SetUp();
+        StartDuel();
+        OpenPage();
+        SkipOpening();
+        Profile& profile = GameData::Instance().TheProfile;
+        profile.FastestOccupy = improves ? 0 : 100;
+        profile.FastestScore = 100000;
+        ASSERT_TRUE(core.IsMyTurn());
+        page->CountStart();
+        Hub::Instance().Expand(0, 1);  // one more tile
+        page->NextStep();
+        Seconds(0.6f);
+        page->NextStep();  // the grow step ends: the turn is counted
+        EXPECT_EQ(store.Has(ArchiveKey::Profile), improves);
+        EXPECT_EQ(profile.FastestOccupy, improves ? 1 : 100);
+        EXPECT_EQ(profile.FastestScore, 100000);
+    }
+}
+
+TEST_F(BattlePageTest, TurnEndWithoutACountedStartRecordsNothing) {
+    StartDuel();
+    OpenPage();
+    SkipOpening();
+    page->CountStart();
+    page->CountEnd();
+    GameData::Instance().TheProfile.FastestOccupy = -5;
+    page->CountEnd();  // the same turn again: no start to count from
+    EXPECT_EQ(GameData::Instance().TheProfile.FastestOccupy, -5);
+}
+
+TEST_F(BattlePageTest, CampaignGoalFollowsTheRound) {
+    GateMapTableData::Fields f;
+    f.entry = 1001;
+    f.perfect = 3;
+    f.good = 5;
+    auto gate = std::make_shared<GateMapTableData>(GateMapTableData::Make(f));
+    struct Case {
+        int round;
+        int stars;
+    };
+    for (const Case c : {Case{1, 3}, Case{3, 3}, Case{4, 2}, Case{5, 2}, Case{6, 1}}) {
+        SCOPED_TRACE(c.round);
+        TearDown();
+        SetUp();
+        StartDuel(BattleMode::Challenge);
+        core.SetGateData(gate.get());
+        OpenPage();
+        for (int r = 1; r < c.round; ++r) {
+            core.SetOperator(2);
+            core.NextPlayer();
+        }
+        ASSERT_EQ(core.Round(), c.round);
+        page->SetGateInfo();
+        EXPECT_EQ(page->LitStars(), c.stars);
+        int shown = 0;
+        for (Image* s : page->GateStars) shown += s->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.stars);
+    }
+}
+
+TEST_F(BattlePageTest, BattleEndOpensTheResultPanelAfterOneSecond) {
+    StartDuel();
+    BusLog log({NotificationName::NotifyPopupPush});
+    OpenPage();
+    SkipOpening();
+    core.End(true);
+    Seconds(0.5f);
+    EXPECT_TRUE(PopupRootCtrl::NoPopup());
+    Seconds(0.6f);
+    ASSERT_EQ(log.Count(NotificationName::NotifyPopupPush), 1);
+    const std::string* name = log.got[0].Data<std::string>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, AssetName::GameResult);
+    EXPECT_TRUE(page->WinOrLose());
+}
+
+TEST_F(BattlePageTest, DefeatNoticeNamesThePlayer) {
+    StartDuel();
+    OpenPage();
+    Player* p2 = core.GetPlayer(2);
+    NotificationCenter::Instance().Post(NotificationName::NotifyPlayerSurrender, p2);
+    EXPECT_EQ(page->DefeatTips->Text, "P2 主动投降");
+    EXPECT_FLOAT_EQ(page->DefeatTips->GetColor().a, 1);
+    Seconds(3.2f);
+    EXPECT_LT(page->DefeatTips->GetColor().a, 0.01f);
+}
+
+}  // namespace
+}  // namespace hex::test
