@@ -3,13 +3,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "Cli.h"
 #include "battle/BattleCore.h"
+#include "battle/MapInfoJson.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/base/Log.h"
@@ -39,87 +39,19 @@ std::int64_t Integer(const json& v, const std::string& what, std::int64_t min, s
     return i;
 }
 
-int Int(const json& v, const std::string& what) {
-    return static_cast<int>(Integer(v, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-bool Bool(const json& v, const std::string& what) {
-    if (!v.is_boolean()) throw UsageError(what + " must be true or false");
-    return v.get<bool>();
-}
-
-std::string String(const json& v, const std::string& what) {
-    if (!v.is_string()) throw UsageError(what + " must be a string");
-    return v.get<std::string>();
-}
-
-Player ParsePlayer(const json& obj, const std::string& where) {
-    CheckKeys(obj, {"Seat", "Ally", "Name", "Automator", "Style"}, where);
-    Player p;
-    if (obj.contains("Seat")) p.Seat = static_cast<std::uint8_t>(Integer(obj["Seat"], where + ".Seat", 0, 255));
-    if (obj.contains("Ally")) p.Ally = static_cast<std::uint32_t>(Integer(obj["Ally"], where + ".Ally", 0, 0xFFFFFFFFll));
-    if (obj.contains("Name")) p.Name = String(obj["Name"], where + ".Name");
-    if (obj.contains("Automator")) p.Automator = Int(obj["Automator"], where + ".Automator");
-    if (obj.contains("Style")) p.Style = Int(obj["Style"], where + ".Style");
-    return p;
-}
-
+// Player lists and the map read as the map's JSON form reads them; a fault is one usage line.
 std::vector<Player> ParsePlayers(const json& list, const std::string& where) {
     if (!list.is_array()) throw UsageError(where + " must be a list");
-    std::vector<Player> out;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        out.push_back(ParsePlayer(list[i], where + "[" + std::to_string(i) + "]"));
-    return out;
+    std::vector<Player> players;
+    std::string error;
+    if (!MapInfoJson::PlayersFromJson(list, players, &error)) throw UsageError(where + ": " + error);
+    return players;
 }
 
 MapInfo ParseMap(const json& obj) {
-    CheckKeys(obj,
-              {"Version", "Name", "Description", "Author", "DateTime", "MaxPlayers", "MapCol", "MapRow", "MapSeed",
-               "Cylinder", "RandomSeat", "MyStart", "AIStart", "MapData", "Balance", "Creator", "Director", "BattleSeed",
-               "GameEntry", "GameGrade", "HasFog", "RoundTime", "TotalTime", "Players"},
-              "map");
     MapInfo m;
-    auto intField = [&](const char* key, int& field) {
-        if (obj.contains(key)) field = Int(obj[key], std::string("map.") + key);
-    };
-    auto boolField = [&](const char* key, bool& field) {
-        if (obj.contains(key)) field = Bool(obj[key], std::string("map.") + key);
-    };
-    auto stringField = [&](const char* key, std::string& field) {
-        if (obj.contains(key)) field = String(obj[key], std::string("map.") + key);
-    };
-    intField("Version", m.Version);
-    stringField("Name", m.Name);
-    stringField("Description", m.Description);
-    stringField("Author", m.Author);
-    if (obj.contains("DateTime"))
-        m.DateTime = Integer(obj["DateTime"], "map.DateTime", std::numeric_limits<std::int64_t>::min(),
-                             std::numeric_limits<std::int64_t>::max());
-    intField("MaxPlayers", m.MaxPlayers);
-    intField("MapCol", m.MapCol);
-    intField("MapRow", m.MapRow);
-    intField("MapSeed", m.MapSeed);
-    boolField("Cylinder", m.Cylinder);
-    boolField("RandomSeat", m.RandomSeat);
-    intField("MyStart", m.MyStart);
-    intField("AIStart", m.AIStart);
-    if (obj.contains("MapData")) {
-        const json& data = obj["MapData"];
-        if (!data.is_array()) throw UsageError("map.MapData must be a list of words");
-        for (std::size_t i = 0; i < data.size(); ++i)
-            m.MapData.push_back(static_cast<std::uint32_t>(
-                Integer(data[i], "map.MapData[" + std::to_string(i) + "]", 0, 0xFFFFFFFFll)));
-    }
-    intField("Balance", m.Balance);
-    intField("Creator", m.Creator);
-    intField("Director", m.Director);
-    intField("BattleSeed", m.BattleSeed);
-    intField("GameEntry", m.GameEntry);
-    intField("GameGrade", m.GameGrade);
-    boolField("HasFog", m.HasFog);
-    intField("RoundTime", m.RoundTime);
-    intField("TotalTime", m.TotalTime);
-    if (obj.contains("Players")) m.Players = ParsePlayers(obj["Players"], "map.Players");
+    std::string error;
+    if (!MapInfoJson::FromJson(obj, m, &error)) throw UsageError("map: " + error);
     return m;
 }
 

@@ -104,9 +104,13 @@ bool MapInfo::Read(ByteReader& reader) {
     return reader.Ok();
 }
 
-void MapInfo::WritePlayers(ByteWriter& writer) const {
-    writer.WriteInt32(static_cast<std::int32_t>(Players.size()));
-    for (const Player& p : Players) {
+void MapInfo::WritePlayers(ByteWriter& writer) const { WritePlayerList(writer, Players); }
+
+bool MapInfo::ReadPlayers(ByteReader& reader) { return ReadPlayerList(reader, Players); }
+
+void MapInfo::WritePlayerList(ByteWriter& writer, const std::vector<Player>& players) {
+    writer.WriteInt32(static_cast<std::int32_t>(players.size()));
+    for (const Player& p : players) {
         writer.WriteByte(p.Seat);
         writer.WriteUInt32(p.Ally);
         writer.WriteString(p.Name);
@@ -115,14 +119,15 @@ void MapInfo::WritePlayers(ByteWriter& writer) const {
     }
 }
 
-bool MapInfo::ReadPlayers(ByteReader& reader) {
-    Players.clear();
+bool MapInfo::ReadPlayerList(ByteReader& reader, std::vector<Player>& players) {
+    players.clear();
     const std::int32_t count = reader.ReadInt32();
-    if (count < 0 || static_cast<std::size_t>(count) > reader.Remaining() / kMinPlayerBytes) {
+    // A count beyond the remaining bytes is damage, not a reason to allocate.
+    if (!reader.Ok() || count < 0 || static_cast<std::size_t>(count) > reader.Remaining() / kMinPlayerBytes) {
         reader.Fail();
         return false;
     }
-    Players.reserve(static_cast<std::size_t>(count));
+    players.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count && reader.Ok(); ++i) {
         Player p;
         p.Seat = reader.ReadByte();
@@ -130,7 +135,7 @@ bool MapInfo::ReadPlayers(ByteReader& reader) {
         p.Name = reader.ReadString();
         p.Automator = reader.ReadInt32();
         p.Style = reader.ReadInt32();
-        Players.push_back(std::move(p));
+        players.push_back(std::move(p));
     }
     return reader.Ok();
 }

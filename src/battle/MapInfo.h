@@ -43,6 +43,10 @@ struct MapInfo {
     // The player list that slots and the text form append after the binary form.
     void WritePlayers(ByteWriter& writer) const;
     bool ReadPlayers(ByteReader& reader);
+    // That list's form for any list of players (a record's seats are kept the same way). Read
+    // replaces `players`; false when the data ends early or its count is damaged.
+    static void WritePlayerList(ByteWriter& writer, const std::vector<Player>& players);
+    static bool ReadPlayerList(ByteReader& reader, std::vector<Player>& players);
 
     // Editor slots in the key-value store under "cm" + slot, as Base64 text.
     static bool Save(int slot, const MapInfo& info);

@@ -103,6 +103,19 @@ nlohmann::ordered_json ToJson(const MapInfo& info) {
     return out;
 }
 
+bool PlayersFromJson(const json& list, std::vector<Player>& players, std::string* error) {
+    if (!list.is_array()) return Fail(error, "Players is not a list");
+    std::vector<Player> result;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Player p;
+        std::string fault;
+        if (!ReadPlayer(list[i], p, fault)) return Fail(error, "player " + std::to_string(i + 1) + " " + fault);
+        result.push_back(std::move(p));
+    }
+    players = std::move(result);
+    return true;
+}
+
 bool FromJson(const json& object, MapInfo& info, std::string* error) {
     if (!object.is_object()) return Fail(error, "the map is not a JSON object");
     MapInfo result = info;
@@ -120,14 +133,7 @@ bool FromJson(const json& object, MapInfo& info, std::string* error) {
             continue;
         }
         if (key == "Players") {
-            if (!value.is_array()) return Fail(error, "Players is not a list");
-            result.Players.clear();
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                Player p;
-                std::string fault;
-                if (!ReadPlayer(value[i], p, fault)) return Fail(error, "player " + std::to_string(i + 1) + " " + fault);
-                result.Players.push_back(std::move(p));
-            }
+            if (!PlayersFromJson(value, result.Players, error)) return false;
             continue;
         }
         const Field* field = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,5 +14,9 @@ nlohmann::ordered_json ToJson(const MapInfo& info);
 // Fills `info` from such an object: fields left out keep their values; an unknown field or a
 // value of the wrong type or range gives false and the reason in *error (info is then unchanged).
 bool FromJson(const nlohmann::json& object, MapInfo& info, std::string* error);
+
+// Reads a list of such player objects into `players` (replaced); false and the reason in *error
+// (players then unchanged) when the list or one of its players is off.
+bool PlayersFromJson(const nlohmann::json& list, std::vector<Player>& players, std::string* error);
 
 }  // namespace hex::MapInfoJson

@@ -1,12 +1,12 @@
 // The byte forms of a record: head (set-up), body (what happened), and the whole record
 // (length-prefixed head and body) kept in the recent games.
+#include "battle/MapInfo.h"
 #include "battle/base/Base64.h"
 #include "records/Recorder.h"
 
 namespace hex {
 namespace {
 
-constexpr std::size_t PLAYER_MIN_BYTES = 1 + 4 + 1 + 4 + 4;  // seat, ally, empty name, automator, style
 constexpr std::size_t SECTION_BYTES = 3 * 4;
 constexpr std::size_t INSTR_BYTES = 1 + 1 + 2 + 2;
 
@@ -36,14 +36,7 @@ Bytes Recorder::SerializeRecordHead(const Record& record) {
     w.WriteInt32(record.Version);
     w.WriteInt32(static_cast<std::int32_t>(record.Mode));
     record.TheMapInfo.Write(w);
-    w.WriteInt32(static_cast<std::int32_t>(record.Players.size()));
-    for (const Player& p : record.Players) {
-        w.WriteByte(p.Seat);
-        w.WriteUInt32(p.Ally);
-        w.WriteString(p.Name);
-        w.WriteInt32(p.Automator);
-        w.WriteInt32(p.Style);
-    }
+    MapInfo::WritePlayerList(w, record.Players);
     w.WriteByte(record.MySeat);
     return w.Take();
 }
@@ -89,19 +82,7 @@ bool Recorder::DeserializeRecordHead(const Bytes& bytes, Record& record) {
         return false;
     record.Mode = static_cast<BattleMode>(mode);
     if (!record.TheMapInfo.Read(r)) return false;
-    std::size_t count = 0;
-    if (!ReadCount(r, PLAYER_MIN_BYTES, count)) return false;
-    record.Players.clear();
-    record.Players.reserve(count);
-    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
-        Player p;
-        p.Seat = r.ReadByte();
-        p.Ally = r.ReadUInt32();
-        p.Name = r.ReadString();
-        p.Automator = r.ReadInt32();
-        p.Style = r.ReadInt32();
-        record.Players.push_back(std::move(p));
-    }
+    if (!MapInfo::ReadPlayerList(r, record.Players)) return false;
     record.MySeat = r.ReadByte();
     return r.Ok();
 }

@@ -1,20 +1,10 @@
 # Headless battles through hexpanse-cli. Included by tests/CMakeLists.txt to register the runs;
 # run with `cmake -P` (ACTION=...) to perform one.
 if(CMAKE_SCRIPT_MODE_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/cli_steps.cmake)
   if(ACTION STREQUAL "sim-twice")
     # The same battle twice gives the same state, and it ends or reaches the round cap.
-    foreach(run 1 2)
-      execute_process(COMMAND ${CLI} sim --setup ${SETUP} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-      if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "sim exited with ${rc}: ${err}")
-      endif()
-      string(JSON hash${run} GET "${out}" hash)
-      string(JSON result GET "${out}" result)
-      string(JSON round GET "${out}" round)
-    endforeach()
-    if(NOT hash1 STREQUAL hash2)
-      message(FATAL_ERROR "two runs differ: ${hash1} vs ${hash2}")
-    endif()
+    hex_cli_sim_twice(hash1 result round --setup ${SETUP})
     if(NOT hash1 MATCHES "^[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]$")
       message(FATAL_ERROR "hash '${hash1}' is not 16 lowercase hex digits")
     endif()

@@ -1,13 +1,11 @@
 # Records through hexpanse-cli with a real data folder: a finished ladder battle is archived and
 # replays from the recent games; an interrupted one continues from the stored current record.
 if(CMAKE_SCRIPT_MODE_FILE)
-  function(run var)
-    execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "'${ARGN}' exited with ${rc}: ${err}")
-    endif()
-    set(${var} "${out}" PARENT_SCOPE)
-  endfunction()
+  include(${CMAKE_CURRENT_LIST_DIR}/../battle/cli_steps.cmake)
+  # A run named by its arguments when it fails.
+  macro(run var)
+    hex_cli_run(${var} "'${ARGN}'" ${ARGN})
+  endmacro()
   file(REMOVE_RECURSE "${WORK}")
   run(battle ladder --map 1002 --size 2 --grade 1 --seed 42 --data-dir ${WORK} --tables ${TABLES})
   string(JSON archived GET "${battle}" archived)

@@ -4,6 +4,7 @@
 # optimisation levels or for other machines can be compared line by line (scripts/determinism-*).
 # Run as: cmake -DCLI=... -DTABLES=... -DOUT=digests.txt [-DBATTLES=200] [-DLAUNCHER=qemu-aarch64;-L;DIR] -P this
 if(CMAKE_SCRIPT_MODE_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/../battle/cli_steps.cmake)
   if(NOT DEFINED BATTLES)
     set(BATTLES 200)
   endif()
@@ -21,22 +22,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
     math(EXPR human "${i} + 1")
     list(GET maps ${mi} map)
     set(what "battle ${i} (map ${map}, size ${size}, grade ${grade}, seed ${seed}, human seed ${human})")
-    execute_process(COMMAND ${LAUNCHER} ${CLI} ladder --map ${map} --size ${size} --grade ${grade} --seed ${seed}
-                            --human-seed ${human} --record --trace --tables ${TABLES}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE battle ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${what}: ladder exited with ${rc}: ${err}")
-    endif()
+    hex_cli_run(battle "${what}: ladder" ladder --map ${map} --size ${size} --grade ${grade} --seed ${seed}
+                --human-seed ${human} --record --trace --tables ${TABLES})
     string(JSON final GET "${battle}" hash)
     string(JSON record GET "${battle}" record)
     string(JSON moments LENGTH "${battle}" trace)
     file(WRITE "${recordFile}" "${record}")
 
-    execute_process(COMMAND ${LAUNCHER} ${CLI} replay --record @${recordFile} --tables ${TABLES}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${what}: replay exited with ${rc}: ${err}")
-    endif()
+    hex_cli_run(out "${what}: replay" replay --record @${recordFile} --tables ${TABLES})
     string(JSON replayed GET "${out}" hash)
     if(NOT replayed STREQUAL final)
       message(FATAL_ERROR "${what}: the replay ends in ${replayed}, the battle ended in ${final}")
@@ -49,11 +42,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
         math(EXPR at "(${moments} - 1) * ${part} / 4")
         string(JSON instrs GET "${battle}" trace ${at} 0)
         string(JSON expected GET "${battle}" trace ${at} 1)
-        execute_process(COMMAND ${LAUNCHER} ${CLI} continue --record @${recordFile} --instrs ${instrs} --tables ${TABLES}
-                        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-        if(NOT rc EQUAL 0)
-          message(FATAL_ERROR "${what}: continue at ${instrs} exited with ${rc}: ${err}")
-        endif()
+        hex_cli_run(out "${what}: continue at ${instrs}" continue --record @${recordFile} --instrs ${instrs}
+                    --tables ${TABLES})
         string(JSON reached GET "${out}" hash)
         if(NOT reached STREQUAL expected)
           message(FATAL_ERROR "${what}: continued at ${instrs} instructions it stops in ${reached}, the battle was in ${expected}")
