@@ -2,6 +2,19 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define HEX_IGNORE_LEAKS() __lsan_disable()
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define HEX_IGNORE_LEAKS() __lsan_disable()
+#endif
+#endif
+#ifndef HEX_IGNORE_LEAKS
+#define HEX_IGNORE_LEAKS() ((void)0)
+#endif
+
 #include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -19,6 +32,9 @@ struct TweenOwner : Behaviour {
 TEST(AppExitTest, ExitWithoutShutdownIsClean) {
     EXPECT_EXIT(
         {
+            // Skipping Shutdown leaves SDL's and the fonts' memory to the operating system on
+            // purpose; only a clean exit is checked here.
+            HEX_IGNORE_LEAKS();
             AppOptions options;
             options.Headless = true;
             options.Audio = false;
