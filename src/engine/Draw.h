@@ -6,6 +6,7 @@
 
 #include "engine/Graphics.h"
 #include "engine/Math.h"
+#include "engine/Text.h"
 
 namespace hex {
 
@@ -30,6 +31,8 @@ void DrawSpriteFilled(DrawContext& ctx, const Sprite& sprite, Rect local, const 
 void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, const Affine& m, Color tint,
                  bool flipX = false);
 void FillRect(DrawContext& ctx, Rect local, const Affine& m, Color color);
+// A rendered text block over `local`: its outline (when it has one) tinted `outline`, then its fill.
+void DrawRenderedText(DrawContext& ctx, const RenderedText& text, Rect local, const Affine& m, Color fill, Color outline);
 SDL_Renderer* CurrentRenderer();
 void SetCurrentRenderer(SDL_Renderer* r);
 

@@ -231,6 +231,12 @@ void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, c
     }
 }
 
+void DrawRenderedText(DrawContext& ctx, const RenderedText& text, Rect local, const Affine& m, Color fill, Color outline) {
+    const SDL_Rect src{0, 0, text.Width, text.Height};
+    if (text.Edge) DrawTexture(ctx, text.Edge->Raw(), src, local, m, outline);
+    if (text.Fill) DrawTexture(ctx, text.Fill->Raw(), src, local, m, fill);
+}
+
 void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m, Color tint, float borderScale,
                 bool flipX) {
     if (!sp.Tex) return;

@@ -373,15 +373,11 @@ void Label::Draw(DrawContext& ctx, const Affine& world, float alpha) {
     default: break;
     }
     const Rect at{x, y, w, h};
-    const SDL_Rect src{0, 0, _cache->Width, _cache->Height};
-    if (_cache->Edge) {
-        Color oc = OutlineColor;
-        oc.a *= alpha * GetColor().a;
-        DrawTexture(ctx, _cache->Edge->Raw(), src, at, world, oc);
-    }
-    Color c = GetColor();
-    c.a *= alpha;
-    DrawTexture(ctx, _cache->Fill->Raw(), src, at, world, c);
+    Color outline = OutlineColor;
+    outline.a *= alpha * GetColor().a;
+    Color fill = GetColor();
+    fill.a *= alpha;
+    DrawRenderedText(ctx, *_cache, at, world, fill, outline);
 }
 
 // --------------------------------------------------------------------------- Button

@@ -44,15 +44,11 @@ void TextLabel::Draw(DrawContext& ctx, const Affine& world, float alpha) {
     if (!_cache || !_cache->Fill) return;
     const float w = static_cast<float>(_cache->Width) / rendered, h = static_cast<float>(_cache->Height) / rendered;
     const Rect at{-w / 2, -h / 2, w, h};
-    const SDL_Rect src{0, 0, _cache->Width, _cache->Height};
-    if (_cache->Edge) {
-        Color oc = OutlineColor;
-        oc.a *= alpha * GetColor().a;
-        DrawTexture(ctx, _cache->Edge->Raw(), src, at, world, oc);
-    }
-    Color c = GetColor();
-    c.a *= alpha;
-    DrawTexture(ctx, _cache->Fill->Raw(), src, at, world, c);
+    Color outline = OutlineColor;
+    outline.a *= alpha * GetColor().a;
+    Color fill = GetColor();
+    fill.a *= alpha;
+    DrawRenderedText(ctx, *_cache, at, world, fill, outline);
 }
 
 Affine Camera::ViewMatrix() const {
