@@ -39,6 +39,11 @@ Instr HumanMove(BattleCore& core, RandomX& d) {
     return Instr(Instr::CODE_GROWUP, seat, tile->Index, static_cast<std::uint16_t>(value));
 }
 
+void CheckPlayLimits(int maxRounds, int humanSeed) {
+    if (maxRounds < 1) throw UsageError("--max-rounds must be at least 1");
+    if (humanSeed < 0) throw UsageError("--human-seed must not be negative");
+}
+
 bool PlayOut(int humanSeed, int maxRounds, nlohmann::ordered_json* trace) {
     BattleCore& core = BattleCore::Instance();
     RandomX d(humanSeed);

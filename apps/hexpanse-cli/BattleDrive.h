@@ -25,6 +25,10 @@ Instr HumanMove(BattleCore& core, RandomX& dice);
 // act adds [record length, state hash]. Returns false when the step limit was hit.
 bool PlayOut(int humanSeed, int maxRounds, nlohmann::ordered_json* trace);
 
+// Refuses a round cap below 1 (nothing would be played) and a negative human seed (its draws
+// would index before the start of a list).
+void CheckPlayLimits(int maxRounds, int humanSeed);
+
 // Feeds a replay: recorded instructions while a person is in turn, computer players otherwise,
 // until the battle is finished, the record ends in a person's turn, or `maxRounds` is passed.
 bool PlayRecord(int maxRounds);

@@ -9,6 +9,8 @@
 
 #include "Cli.h"
 #include "battle/BattleCore.h"
+#include "battle/MapInfoCheck.h"
+#include "store/BoundedFile.h"
 #include "battle/MapInfoJson.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
@@ -51,7 +53,7 @@ std::vector<Player> ParsePlayers(const json& list, const std::string& where) {
 MapInfo ParseMap(const json& obj) {
     MapInfo m;
     std::string error;
-    if (!MapInfoJson::FromJson(obj, m, &error)) throw UsageError("map: " + error);
+    if (!MapInfoJson::FromJson(obj, m, &error) || !MapInfoCheck::Check(m, &error)) throw UsageError("map: " + error);
     return m;
 }
 
@@ -97,11 +99,10 @@ BattleSetup ParseSetup(const json& doc) {
 }
 
 BattleSetup ReadSetup(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read setup file '" + path + "'");
-    std::stringstream text;
-    text << in.rdbuf();
-    const json doc = json::parse(text.str(), nullptr, false);
+    std::string error;
+    const std::optional<std::string> text = BoundedFile::Read(path, BoundedFile::MAX_TEXT_BYTES, &error);
+    if (!text) throw UsageError("setup file: " + error);
+    const json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) throw UsageError("setup file '" + path + "' is not valid JSON");
     return ParseSetup(doc);
 }

@@ -1,27 +1,26 @@
 #include "CliInput.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "Cli.h"
+#include "store/BoundedFile.h"
 
 namespace hex::cli {
-namespace {
 
-std::string ReadAll(std::istream& in) {
-    std::string out;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<std::size_t>(in.gcount()));
-    return out;
-}
-
-}  // namespace
-
-std::string ReadInput(const std::string& fileOrDash) {
-    if (fileOrDash == "-") return ReadAll(std::cin);
-    std::ifstream in(fileOrDash, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + fileOrDash);
-    return ReadAll(in);
+std::string ReadInput(const std::string& fileOrDash, std::size_t maxBytes) {
+    if (fileOrDash == "-") {
+        // A pipe has no size to check first: read at most one byte past the cap.
+        std::string out;
+        char chunk[65536];
+        while (out.size() <= maxBytes && (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0))
+            out.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+        if (out.size() > maxBytes) throw UsageError("stdin holds more than " + BoundedFile::Describe(maxBytes));
+        return out;
+    }
+    std::string error;
+    std::optional<std::string> text = BoundedFile::Read(fileOrDash, maxBytes, &error);
+    if (!text) throw UsageError(error);
+    return std::move(*text);
 }
 
 }  // namespace hex::cli

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <string>
+
+#include "store/BoundedFile.h"
 
 namespace hex::cli {
 
-// The whole content of FILE, or of stdin for "-"; UsageError when it cannot be read.
-std::string ReadInput(const std::string& fileOrDash);
+// The whole content of FILE (a regular file), or of stdin for "-"; UsageError when it cannot be
+// read or holds more than `maxBytes`.
+std::string ReadInput(const std::string& fileOrDash, std::size_t maxBytes = BoundedFile::MAX_TEXT_BYTES);
 
 // Runs `body` with the log collected instead of printed; the lines joined by "; ".
 template <typename F>

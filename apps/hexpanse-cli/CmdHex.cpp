@@ -1,3 +1,4 @@
+#include <cmath>
 #include <iostream>
 
 #include "Cli.h"
@@ -57,12 +58,13 @@ int RunHex(Args& args) {
         } catch (const std::exception&) {
             throw UsageError("X and Y must be numbers");
         }
+        if (!std::isfinite(x) || !std::isfinite(y)) throw UsageError("X and Y must be finite numbers");
         const Tile* t = map.GetTile(x, y);
         std::cout << (t ? static_cast<int>(t->Index) : -1) << "\n";
     } else if (query == "center") {
-        const int index = args.NextInt("I");
+        const Tile* t = TileArg(map, args, "I");
         args.Finish();
-        const Vec2 c = map.GetTileCenter(index);
+        const Vec2 c = map.GetTileCenter(t->Index);
         std::cout << c.x << " " << c.y << "\n";
     } else if (query == "dock") {
         Tile* t = TileArg(map, args, "I");

@@ -37,6 +37,7 @@ int RunLadder(Args& args) {
     const bool stored = OpenDataDir(args);
     LoadTables(args);
     args.Finish();
+    CheckPlayLimits(maxRounds, humanSeed);
     if (!mapEntry || !sizeEntry || !gradeEntry) throw UsageError("--map M, --size S and --grade G are required");
     const auto& map = Row<LadderMapTableData>(TableDataSheet::LadderMap, ParseInt(*mapEntry, "--map"), "ladder map");
     const auto& size = Row<MapSizeTableData>(TableDataSheet::MapSize, ParseInt(*sizeEntry, "--size"), "map size");
@@ -54,7 +55,10 @@ int RunLadder(Args& args) {
     const int useStyle = style ? ParseInt(*style, "--style") : data.TheProfile.UseTileStyle;
     if (seed) {
         // Repeatable seeds: the set-up's draws come from this sequence instead of the clock.
-        auto dice = std::make_shared<RandomX>(ParseInt(*seed, "--seed"));
+        const int first = ParseInt(*seed, "--seed");
+        // A negative seed keeps the dice negative, and their draws would index before a list.
+        if (first < 0) throw UsageError("--seed must not be negative");
+        auto dice = std::make_shared<RandomX>(first);
         GameHelper::SetSeedSource([dice] {
             const std::int32_t v = dice->Next();
             return v != 0 ? v : 1;  // map seed 0 would mean "no generator"

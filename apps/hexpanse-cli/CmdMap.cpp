@@ -3,6 +3,7 @@
 #include "Cli.h"
 #include "CliInput.h"
 #include "battle/MapInfo.h"
+#include "battle/MapInfoCheck.h"
 #include "battle/MapInfoJson.h"
 
 namespace hex::cli {
@@ -28,7 +29,8 @@ int RunMap(Args& args) {
         if (object.is_discarded()) throw UsageError(source + ": not valid JSON");
         MapInfo info;
         std::string error;
-        if (!MapInfoJson::FromJson(object, info, &error)) throw UsageError(source + ": " + error);
+        if (!MapInfoJson::FromJson(object, info, &error) || !MapInfoCheck::Check(info, &error))
+            throw UsageError(source + ": " + error);
         std::cout << info.ToText() << "\n";
         return 0;
     }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <iostream>
 
 #include "Cli.h"
@@ -20,6 +21,9 @@ int RunRand(Args& args) {
     args.Finish();
     if (count < 0) throw UsageError("--count must not be negative");
     if (range && range->first > range->second) throw UsageError("--range: MIN must not exceed MAX");
+    // Range draws modulo MAX - MIN, which must itself be a 32-bit number.
+    if (range && static_cast<long long>(range->second) - range->first > INT32_MAX)
+        throw UsageError("--range: MAX - MIN must not exceed 2147483647");
     RandomX dice(seed);
     for (int i = 0; i < count; ++i) std::cout << (range ? dice.Range(range->first, range->second) : dice.Next()) << "\n";
     return 0;

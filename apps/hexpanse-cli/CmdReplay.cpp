@@ -37,6 +37,7 @@ int RunReplay(Args& args) {
     LoadTablesIfGiven(args);
     const Record record = RecordFrom(args);
     args.Finish();
+    CheckPlayLimits(maxRounds, 0);
     BattleSession session;
     InstallBuiltInGrades();
     std::string error;

@@ -17,6 +17,7 @@ int RunSim(Args& args) {
     OpenDataDir(args);
     LoadTablesIfPresent(args);
     args.Finish();
+    CheckPlayLimits(maxRounds, humanSeed);
     if (!path) throw UsageError("--setup FILE is required");
     const BattleSetup setup = ReadSetup(*path);
     BattleSession session;

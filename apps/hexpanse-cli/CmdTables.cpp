@@ -38,7 +38,7 @@ int RunTables(Args& args) {
     if (action == "dump") {
         const std::string source = args.Next("FILE or -");
         args.Finish();
-        const std::string data = ReadInput(source);
+        const std::string data = ReadInput(source, BoundedFile::MAX_TABLES_BYTES);
         std::string error;
         const auto json = TableSource::Decompile(Bytes(data.begin(), data.end()), &error);
         if (!json) throw UsageError(source + ": " + error);

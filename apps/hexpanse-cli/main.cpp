@@ -13,7 +13,9 @@ void PrintHelp() {
     auto commands = hex::cli::Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : commands) std::cout << c.usage << "\n";
-    std::cout << "Errors in arguments or input print one line on stderr and exit with code 2.\n";
+    std::cout << "Files (FILE, @FILE, - for stdin) must be regular files of at most 1 MiB (records, map texts,\n"
+                 "set-ups), or 16 MiB for content table files; anything else is refused.\n"
+                 "Errors in arguments or input print one line on stderr and exit with code 2.\n";
 }
 
 }  // namespace

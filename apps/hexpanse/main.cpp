@@ -1,4 +1,5 @@
 // hexpanse: the game.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -6,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Gallery.h"
 #include "battle/base/Log.h"
@@ -47,7 +50,8 @@ const char* HELP =
     "  tap X Y | hold X Y SECS | drag X1 Y1 X2 Y2 SECS | pinch CX CY FROM TO SECS\n"
     "  down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER] | wheel X Y STEPS\n"
     "  key NAME | text \"TEXT\" | compose \"TEXT\" | shot NAME.png | timescale K | quit\n"
-    "Positions are window pixels from the top-left corner.\n";
+    "Positions are window pixels from the top-left corner.\n"
+    "Files (--script FILE, --replay @FILE) must be regular files of at most 1 MiB.\n";
 
 fs::path ExeDir() {
     std::error_code ec;
@@ -63,6 +67,22 @@ fs::path FindAssets(const fs::path& given) {
     return dir / "assets";
 }
 
+// SIGTERM and SIGINT end the run at any time: the frame loop quits (saves are already whole
+// transactions), and when it does not get there within two seconds (set-up, a long read) the
+// alarm's default action ends the process.
+extern "C" void OnStopSignal(int) {
+    hex::App::RequestStop();
+    alarm(2);
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 // The global object: sound tracks, keys that work in every scene.
 struct GlobalScript : hex::Behaviour {
     void Update(float) override {
@@ -74,6 +94,7 @@ struct GlobalScript : hex::Behaviour {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignals();  // before SDL starts, which then leaves our handlers in place
     // The battle flags first; the rest are the engine's.
     std::vector<std::string> rest(argv + 1, argv + argc);
     std::string launchError;
@@ -119,6 +140,10 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--data-dir") {
             dataDir = value("a folder");
+            if (dataDir.empty()) {
+                std::cerr << "hexpanse: --data-dir needs a folder\n";
+                return 2;
+            }
         } else if (a == "--assets") {
             assets = value("a folder");
         } else if (a == "--shots") {

@@ -6,6 +6,7 @@
 #include "battle/Electric.h"
 #include "battle/Factory.h"
 #include "battle/GameHelper.h"
+#include "battle/MapInfoCheck.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/base/Log.h"
@@ -123,6 +124,10 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
                                        ", which has no player");
         }
     }
+    // The ranges the readers hold a description to: the last guard for any other way in.
+    std::string fault;
+    if (!MapInfoCheck::Check(info, &fault) || !MapInfoCheck::CheckPlayers(participants, &fault))
+        return Fail(error, fault);
 
     // 1. The battle's description and dice.
     _mapInfo = info;

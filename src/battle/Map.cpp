@@ -110,6 +110,9 @@ Vec2 Map::GetTileCenter(int index) const {
 }
 
 Tile* Map::GetTile(float x, float y) {
+    // Far outside any map (or not a number): the cube rounding would not fit an int.
+    constexpr float FAR = 1.0e7f;
+    if (!(std::abs(x) < FAR && std::abs(y) < FAR)) return nullptr;
     const double px = static_cast<double>(x) / SIZE_X;
     const double py = static_cast<double>(y) / SIZE_Y;
     const double fq = B0 * px + B1 * py;
@@ -139,12 +142,42 @@ void Map::Found(int index, std::vector<Tile*>& tiles) {
 }
 
 void Map::Walk(int center, int range, std::vector<Tile*>& tiles) {
-    const Neighbours& n = _neighbours[static_cast<std::size_t>(center)];
-    if (range == 1) {
-        for (int k = 0; k < n.count; ++k) Found(n.index[static_cast<std::size_t>(k)], tiles);
-        return;
+    // The walk's order is that of a recursion into every neighbour at every level (6^range
+    // branches). Level 0 is the centre and level k lists, in order of first discovery, the
+    // neighbours of level k-1's tiles: a tile the recursion reaches again finds nothing new, so
+    // the levels give the same order while each level holds a tile once. The last level is found
+    // through the marks of the call. Once a level repeats the one two before, the levels
+    // alternate for good, so any range costs a few levels of at most the whole map.
+    auto neighbours = [this](int index) -> const Neighbours& { return _neighbours[static_cast<std::size_t>(index)]; };
+    std::vector<int> level{center};
+    if (range > 1) {
+        std::vector<int> older;
+        std::vector<int> next;
+        std::vector<int> seen(_tiles.size(), 0);
+        for (int k = 1; k < range; ++k) {
+            next.clear();
+            for (const int t : level) {
+                const Neighbours& n = neighbours(t);
+                for (int j = 0; j < n.count; ++j) {
+                    const int found = n.index[static_cast<std::size_t>(j)];
+                    if (seen[static_cast<std::size_t>(found)] == k) continue;
+                    seen[static_cast<std::size_t>(found)] = k;
+                    next.push_back(found);
+                }
+            }
+            if (next == older) {
+                // Levels k-1 and k now alternate: level range-1 is one of them by parity.
+                if ((range - 1 - k) % 2 == 0) level.swap(next);
+                break;
+            }
+            older.swap(level);
+            level.swap(next);
+        }
     }
-    for (int k = 0; k < n.count; ++k) Walk(n.index[static_cast<std::size_t>(k)], range - 1, tiles);
+    for (const int t : level) {
+        const Neighbours& n = neighbours(t);
+        for (int j = 0; j < n.count; ++j) Found(n.index[static_cast<std::size_t>(j)], tiles);
+    }
 }
 
 void Map::GetNeighbors(const Tile* center, int range, std::vector<Tile*>& tiles) {

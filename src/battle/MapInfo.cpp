@@ -1,5 +1,7 @@
 #include "battle/MapInfo.h"
 
+#include "battle/MapInfoCheck.h"
+
 #include "battle/base/Base64.h"
 #include "battle/base/Log.h"
 #include "battle/base/Storage.h"
@@ -158,7 +160,7 @@ bool MapInfo::Load(int slot, MapInfo& info) {
     // Read into a copy so a damaged slot leaves the caller's description as it was.
     MapInfo read = info;
     std::string fault;
-    if (!ReadFullForm(*bytes, read, fault)) {
+    if (!ReadFullForm(*bytes, read, fault) || !MapInfoCheck::Check(read, &fault)) {
         Log::Error("MapInfo.Load(" + key + "): " + fault);
         return false;
     }
@@ -183,7 +185,7 @@ std::optional<MapInfo> GameHelper::ParseMapData(const std::string& data) {
     }
     MapInfo info;
     std::string fault;
-    if (!ReadFullForm(*bytes, info, fault)) {
+    if (!ReadFullForm(*bytes, info, fault) || !MapInfoCheck::Check(info, &fault)) {
         Log::Error("ParseMapData: " + fault);
         return std::nullopt;
     }

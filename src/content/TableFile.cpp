@@ -14,7 +14,11 @@ bool LoadTablesFile(const std::filesystem::path& file, std::string* error) {
         return false;
     };
     std::error_code ec;
+    // A device or a pipe has no end to wait for; a real table file is a few hundred KiB.
+    constexpr std::uintmax_t MAX_BYTES = 16 << 20;
+    if (!std::filesystem::is_regular_file(file, ec)) return fail(file.string() + " is not a regular file");
     const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MAX_BYTES) return fail(file.string() + " is larger than 16 MiB");
     std::ifstream in(file, std::ios::binary);
     if (ec || !in) return fail("cannot read the table file " + file.string());
     Bytes bytes(static_cast<std::size_t>(size));

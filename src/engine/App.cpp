@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "battle/base/Log.h"
@@ -308,6 +309,12 @@ bool App::Screenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+namespace {
+volatile std::sig_atomic_t g_stopRequested = 0;
+}  // namespace
+
+void App::RequestStop() { g_stopRequested = 1; }
+
 int App::Run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -317,6 +324,7 @@ int App::Run() {
         if (dt <= 0) dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt);
+        if (g_stopRequested != 0) _quit = true;
         if (_options.MaxSeconds > 0 && Time::GameTime() >= _options.MaxSeconds) _quit = true;
         if (!_options.Headless && _options.FixedDt > 0 && !_options.Vsync)
             std::this_thread::sleep_for(std::chrono::duration<float>(_options.FixedDt));

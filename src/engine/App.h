@@ -52,6 +52,8 @@ public:
     void Shutdown();
     int Run();
     void Quit() { _quit = true; }
+    // Safe to call from a signal handler: the loop quits before its next frame.
+    static void RequestStop();
     bool Running() const { return _initialised && !_quit; }
     bool Headless() const { return _options.Headless; }
     const AppOptions& Options() const { return _options; }

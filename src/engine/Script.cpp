@@ -1,3 +1,4 @@
+#include "store/BoundedFile.h"
 #include "engine/Script.h"
 
 #include <SDL2/SDL.h>
@@ -140,14 +141,9 @@ std::optional<Script> Script::Parse(const std::string& text, std::string* error)
 }
 
 std::optional<Script> Script::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    const std::optional<std::string> text = BoundedFile::Read(file, BoundedFile::MAX_TEXT_BYTES, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, error);
 }
 
 void Script::Inject(App& app, const Step& s) {

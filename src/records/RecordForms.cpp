@@ -2,6 +2,7 @@
 // (length-prefixed head and body) kept in the recent games.
 #include "battle/MapInfo.h"
 #include "battle/base/Base64.h"
+#include "records/RecordCheck.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -135,6 +136,11 @@ std::optional<Record> Recorder::DecodeRecord(const std::string& text, std::strin
     Record record;
     if (!DeserializeRecord(*bytes, record)) {
         if (error != nullptr) *error = "the record's data is damaged or ends early";
+        return std::nullopt;
+    }
+    std::string why;
+    if (!RecordCheck::Check(record, &why)) {
+        if (error != nullptr) *error = "the record is refused: " + why;
         return std::nullopt;
     }
     return record;

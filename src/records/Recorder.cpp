@@ -9,6 +9,7 @@
 #include "battle/base/Log.h"
 #include "battle/base/Storage.h"
 #include "records/GameData.h"
+#include "records/RecordCheck.h"
 
 namespace hex {
 namespace {
@@ -145,6 +146,11 @@ std::optional<Record> Recorder::LoadCurrent(BattleMode mode) {
     }
     if (!DeserializeRecordBody(*body, record)) {
         Log::Error("Recorder.LoadCurrent: " + bodyKey + " is damaged or ends early");
+        return std::nullopt;
+    }
+    std::string why;
+    if (!RecordCheck::Check(record, &why)) {
+        Log::Error("Recorder.LoadCurrent: the record under " + headKey + " is refused: " + why);
         return std::nullopt;
     }
     return record;

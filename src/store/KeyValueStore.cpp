@@ -97,7 +97,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         return nullptr;
     };
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::exists(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        // Saves and the device id are the player's own: nobody else may read them.
+        if (!ec) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    }
     if (ec || !std::filesystem::is_directory(folder, ec)) return fail("cannot create the data folder " + folder.string());
 
     auto impl = std::make_unique<Impl>();

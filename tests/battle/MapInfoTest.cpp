@@ -30,7 +30,7 @@ MapInfo Sample() {
     m.Balance = 7;
     m.Creator = 1003;
     m.Director = 1005;
-    m.BattleSeed = -9;
+    m.BattleSeed = 2147483646;
     m.GameEntry = 1013;
     m.GameGrade = 4;
     m.HasFog = true;
@@ -167,6 +167,7 @@ Bytes Deflate(const Bytes& data, int windowBits, int strategy, bool flushHalfway
 
 TEST(MapInfoForm, TextFormsOfOtherEncodersDecode) {
     MapInfo m = Sample();
+    m.MapCol = m.MapRow = 25;
     m.MapData.assign(625, 0x00008001u);
     const Bytes plain = Binary(m, true);
     struct Case {

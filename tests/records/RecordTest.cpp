@@ -21,7 +21,7 @@ Record Sample() {
     r.TheMapInfo.MapCol = 3;
     r.TheMapInfo.MapRow = 2;
     r.TheMapInfo.MapData = {0x0201, 0x1, 0x80'0002, 0x0, 0x4, 0x0302};
-    r.TheMapInfo.BattleSeed = -77;
+    r.TheMapInfo.BattleSeed = 77;
     for (int s = 1; s <= 3; ++s) {
         Player p;
         p.Seat = static_cast<std::uint8_t>(s);

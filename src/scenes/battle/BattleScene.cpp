@@ -1,3 +1,4 @@
+#include "store/BoundedFile.h"
 #include "scenes/battle/BattleScene.h"
 
 #include <cinttypes>
@@ -59,22 +60,11 @@ private:
     Node* _right;
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 std::optional<Record> RecordToReplay(const std::string& what, std::string* error) {
     if (!what.empty() && what[0] == '@') {
-        std::string text;
-        if (!ReadFile(what.substr(1), text)) {
-            *error = "cannot read " + what.substr(1);
-            return std::nullopt;
-        }
+        std::optional<std::string> read = BoundedFile::Read(what.substr(1), BoundedFile::MAX_TEXT_BYTES, error);
+        if (!read) return std::nullopt;
+        std::string text = std::move(*read);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
         std::string why;
         std::optional<Record> record = Recorder::DecodeRecord(text, &why);
@@ -179,6 +169,8 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
             continue;
         } else if (a == "--seed") {
             launch.Seed = ParseNumber(a, value(), error);
+            // Seeds below 1 give no map (0) or dice whose draws index before a list.
+            if (error->empty() && *launch.Seed < 1) *error = "--seed takes a number from 1 to 2147483647";
         } else if (a == "--opponents") {
             launch.Opponents = ParseNumber(a, value(), error);
         } else if (a == "--size") {
