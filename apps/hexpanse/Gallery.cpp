@@ -394,6 +394,15 @@ void BuildGallery(Scene& scene) {
     keeper->Add<Holder>()->State = state;
 }
 
+namespace {
+std::string& CoverNotice() {
+    static std::string notice;
+    return notice;
+}
+}  // namespace
+
+void SetCoverNotice(const std::string& text) { CoverNotice() = text; }
+
 void BuildStart(Scene& scene) {
     scene.MainCamera().Background = Color::Hex(0x20344A);
     Canvas& ui = scene.Ui();
@@ -414,6 +423,12 @@ void BuildStart(Scene& scene) {
     fill->SizeDelta = {0, 0};
     fill->CornerRadius = 18;
     fill->SetColor(ACCENT);
+    if (!CoverNotice().empty()) {
+        auto* notice = AddLabel(&ui, CoverNotice(), 40, Color::Hex(0xFFD27A));
+        notice->Place({0.5f, 0.18f}, {0, 0}, {960, 220});
+        Log::Info("Start: " + CoverNotice());
+        CoverNotice().clear();
+    }
     auto* go = ui.Create<SunkenButton>("Gallery");
     go->Place({0.5f, 0.32f}, {0, 0}, {680, 140});
     go->SetLabel("Open the gallery", 52);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace hex {
 class Scene;
@@ -7,4 +8,6 @@ class Scene;
 void BuildGallery(Scene& scene);
 // A start screen until the game's scenes exist: loads the packages and offers the gallery.
 void BuildStart(Scene& scene);
+// A line the start screen shows the next time it opens (once), such as a damaged save kept aside.
+void SetCoverNotice(const std::string& text);
 }  // namespace hex

@@ -171,6 +171,9 @@ int main(int argc, char** argv) {
     {
         std::string error;
         auto kv = hex::KeyValueStore::Open(dataDir.empty() ? hex::KeyValueStore::DefaultFolder() : dataDir, &error);
+        if (kv && kv->SetAside())
+            hex::SetCoverNotice("Your saved games were damaged. They were kept aside as " +
+                                kv->SetAside()->filename().string() + " and the game starts afresh.");
         if (kv) store = std::move(kv);
         else hex::Log::Error("Settings are kept in memory only: " + error);
     }

@@ -70,4 +70,9 @@ bool SaveArchive(const std::string& key) {
     return true;
 }
 
+std::optional<IKeyValueStore::Change> ProfileChange() {
+    if (Guarded(true)) return std::nullopt;
+    return IKeyValueStore::Change{ArchiveKey::Profile, GameData::Instance().TheProfile.ToJson()};
+}
+
 }  // namespace hex::GameHelper

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "battle/base/Storage.h"
 
 namespace hex {
 
@@ -18,6 +21,9 @@ namespace GameHelper {
 bool LoadArchive(const std::string& key);
 // Stores the session's profile or options. False when the store refused or the key is unknown.
 bool SaveArchive(const std::string& key);
+// The session's profile as one change of a batch, for saves that span keys (an archived game
+// and the profile that lists it); none while the stored profile must not be overwritten.
+std::optional<IKeyValueStore::Change> ProfileChange();
 }  // namespace GameHelper
 
 }  // namespace hex

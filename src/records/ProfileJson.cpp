@@ -58,8 +58,12 @@ const Json& Object(const Json& v, const std::string& what) {
     return v;
 }
 
+constexpr std::size_t MAX_MAP_ENTRIES = 4096;
+
 template <typename V, typename ReadValue>
 void MergeMap(const Json& v, const std::string& what, IntMap<V>& into, ReadValue read) {
+    if (Object(v, what).size() > MAX_MAP_ENTRIES)
+        throw ReadError(what + " holds more than " + std::to_string(MAX_MAP_ENTRIES) + " entries");
     for (const auto& [key, value] : Object(v, what).items()) {
         const std::string name = what + "[" + key + "]";
         into[ReadKey(key, what)] = read(value, name);
@@ -107,7 +111,12 @@ Achieve ReadAchieve(const Json& v, const std::string& what, int entry) {
     return a;
 }
 
+// A real profile is a few KiB; the cap keeps a damaged one from taking minutes to read (the
+// ordered reader looks every key up in order).
+constexpr std::size_t MAX_TEXT_BYTES = 256 << 10;
+
 Json Parse(const std::string& text, const char* what) {
+    if (text.size() > MAX_TEXT_BYTES) throw ReadError(std::string(what) + " is larger than 256 KiB");
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) throw ReadError(std::string(what) + " is not valid JSON");
     if (!json.is_object()) throw ReadError(std::string(what) + " is not a JSON object");

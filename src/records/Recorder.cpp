@@ -8,6 +8,7 @@
 #include "battle/base/Base64.h"
 #include "battle/base/Log.h"
 #include "battle/base/Storage.h"
+#include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/RecordCheck.h"
 
@@ -67,9 +68,13 @@ void Recorder::Create(BattleMode mode, const MapInfo& info, const std::vector<Pl
     _record.Players = players;
     _record.MySeat = mySeat;
     _step = 0;
-    SaveCurrentHead();
-    // The empty body too: a body left by the mode's previous battle must never pair with this head.
-    SaveCurrentBody();
+    // Head and the empty body in one batch: a body left by the mode's previous battle must never
+    // pair with this head, not even after a crash between the two.
+    const std::string head = GetHeadKey(mode);
+    if (head.empty()) return;  // Playback is never stored
+    const bool ok = Storage::Instance().WriteBatch({{head, Base64::Encode(SerializeRecordHead(_record))},
+                                                    {GetBodyKey(mode), Base64::Encode(SerializeRecordBody(_record))}});
+    if (!ok) Log::Error("Recorder: the store refused the new record under " + head);
 }
 
 void Recorder::Insert(const Record& record) {
@@ -118,16 +123,22 @@ bool Recorder::ArchiveCurrent() {
         reuseOldest = true;
     }
     if (reuseOldest) key = keys.front();
-    if (!Storage::Instance().Set(key, EncodeRecord(_record))) {
-        Log::Error("Recorder.ArchiveCurrent: the store refused " + key + "; the current record stays");
-        return false;
-    }
+    // The archived game, the end of the current record and the profile that lists the game go in
+    // one batch: a crash leaves either the battle still current or the game archived and listed.
+    const std::vector<std::string> before = keys;
     if (reuseOldest) keys.erase(keys.begin());
     keys.push_back(key);
+    std::vector<IKeyValueStore::Change> batch{{key, EncodeRecord(_record)}};
     const std::string head = GetHeadKey(_record.Mode);
     if (!head.empty()) {
-        Storage::Instance().Delete(head);
-        Storage::Instance().Delete(GetBodyKey(_record.Mode));
+        batch.push_back({head, std::nullopt});
+        batch.push_back({GetBodyKey(_record.Mode), std::nullopt});
+    }
+    if (std::optional<IKeyValueStore::Change> profile = GameHelper::ProfileChange()) batch.push_back(std::move(*profile));
+    if (!Storage::Instance().WriteBatch(batch)) {
+        keys = before;
+        Log::Error("Recorder.ArchiveCurrent: the store refused " + key + "; the current record stays");
+        return false;
     }
     return true;
 }

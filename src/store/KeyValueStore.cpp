@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <system_error>
 
@@ -36,6 +37,35 @@ bool LooksLikeDatabase(const std::filesystem::path& file, std::string& fault) {
     return true;
 }
 
+// SQLite's quick check of a freshly opened file: "ok", or what is wrong with it.
+std::string QuickCheck(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &s, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    std::string result;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        result = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
+    return result;
+}
+
+// "store.sqlite.bad-20261225-113600": the damaged file's new name beside it (never reused).
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path aside = file.string() + ".bad-" + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = file.string() + ".bad-" + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -45,6 +75,7 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
     std::filesystem::path file;
+    std::optional<std::filesystem::path> setAside;
 
     ~Impl() {
         for (sqlite3_stmt* s : {has, get, set, del}) sqlite3_finalize(s);
@@ -108,10 +139,33 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     impl->file = folder / kFileName;
     std::string fault;
     if (!LooksLikeDatabase(impl->file, fault)) return fail(fault);
-    if (sqlite3_open_v2(impl->file.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int opened = sqlite3_open_v2(impl->file.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK && opened != SQLITE_CORRUPT && opened != SQLITE_NOTADB)
         return fail("cannot open " + impl->file.string() + ": " + impl->Error());
+    if (impl->db != nullptr) sqlite3_busy_timeout(impl->db, 5000);
+    // A file cut short or damaged may still open: check it before anything is read or written.
+    const std::string check = opened == SQLITE_OK ? QuickCheck(impl->db) : impl->Error();
+    if (check != "ok") {
+        // Closing must not checkpoint a write-ahead log into the damaged file: it stays as it is.
+        if (impl->db != nullptr) {
+            sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_close(impl->db);
+            impl->db = nullptr;
+        }
+        const std::filesystem::path aside = AsideName(impl->file);
+        std::filesystem::rename(impl->file, aside, ec);
+        if (ec) return fail(impl->file.string() + " is damaged (" + check + ") and cannot be set aside: " + ec.message());
+        for (const char* side : {"-wal", "-shm"}) {
+            const std::filesystem::path from = impl->file.string() + side;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + side, ec);
+        }
+        Log::Error("KeyValueStore: " + impl->file.string() + " is damaged (" + check + "); it was kept as " +
+                   aside.string() + " and a fresh store was started");
+        impl->setAside = aside;
+        if (sqlite3_open_v2(impl->file.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return fail("cannot open " + impl->file.string() + ": " + impl->Error());
+        sqlite3_busy_timeout(impl->db, 5000);
     }
-    sqlite3_busy_timeout(impl->db, 5000);
     // WAL keeps readers and the writer apart and makes every commit atomic on disk; FULL syncs
     // each commit, so a value reported as stored survives a crash or a power cut.
     if (!impl->Exec("PRAGMA journal_mode=WAL;", fault) || !impl->Exec("PRAGMA synchronous=FULL;", fault) ||
@@ -127,6 +181,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
+
+std::optional<std::filesystem::path> KeyValueStore::SetAside() const { return _impl->setAside; }
 
 std::filesystem::path KeyValueStore::DefaultFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -177,6 +233,36 @@ bool KeyValueStore::Set(const std::string& key, const std::string& value) {
 bool KeyValueStore::Delete(const std::string& key) {
     Impl::BindKey(_impl->del, key);
     return _impl->Write(_impl->del, "Delete", key);
+}
+
+bool KeyValueStore::WriteBatch(const std::vector<Change>& changes) {
+    std::string fault;
+    // IMMEDIATE takes the write lock up front, so the batch cannot fail half-way for a busy file.
+    if (!_impl->Exec("BEGIN IMMEDIATE;", fault)) {
+        Log::Error("KeyValueStore.WriteBatch: " + fault);
+        return false;
+    }
+    for (const Change& c : changes) {
+        bool ok = false;
+        if (c.Value) {
+            Impl::BindKey(_impl->set, c.Key);
+            sqlite3_bind_blob(_impl->set, 2, c.Value->data(), static_cast<int>(c.Value->size()), SQLITE_TRANSIENT);
+            ok = _impl->Write(_impl->set, "WriteBatch", c.Key);
+        } else {
+            Impl::BindKey(_impl->del, c.Key);
+            ok = _impl->Write(_impl->del, "WriteBatch", c.Key);
+        }
+        if (!ok) {
+            _impl->Exec("ROLLBACK;", fault);
+            return false;
+        }
+    }
+    if (!_impl->Exec("COMMIT;", fault)) {
+        Log::Error("KeyValueStore.WriteBatch: " + fault);
+        _impl->Exec("ROLLBACK;", fault);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace hex

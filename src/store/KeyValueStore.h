@@ -18,16 +18,21 @@ public:
 
     // Opens (creating the folder and the file when missing) the store in `folder`.
     // A file that exists but is not a store is reported (error) and left untouched: none.
+    // A store that fails SQLite's quick check is renamed aside (store.sqlite.bad-<date>, never
+    // written to again) and a fresh store is opened in its place; SetAside() names the old file.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder, std::string* error = nullptr);
 
     // The default data folder: $XDG_DATA_HOME/hexpanse, else ~/.local/share/hexpanse.
     static std::filesystem::path DefaultFolder();
+
+    std::optional<std::filesystem::path> SetAside() const;
 
     bool Has(const std::string& key) const override;
     std::optional<std::string> Get(const std::string& key) const override;
     ReadResult TryGet(const std::string& key, std::string& value) const override;
     bool Set(const std::string& key, const std::string& value) override;
     bool Delete(const std::string& key) override;
+    bool WriteBatch(const std::vector<Change>& changes) override;
 
 private:
     struct Impl;

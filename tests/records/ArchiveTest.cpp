@@ -56,6 +56,9 @@ protected:
     }
     void TearDown() override {
         Storage::Install(nullptr);
+        // Reading from the empty store lifts any guard a test left on the keys.
+        GameHelper::LoadArchive(ArchiveKey::Profile);
+        GameHelper::LoadArchive(ArchiveKey::Options);
         GameData::Instance().Reset();
     }
     IKeyValueStore& store = Storage::Instance();

@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hex {
 
@@ -24,6 +25,28 @@ public:
     }
     virtual bool Set(const std::string& key, const std::string& value) = 0;
     virtual bool Delete(const std::string& key) = 0;
+
+    // One change of a batch: a value to store under the key, or none to delete it.
+    struct Change {
+        std::string Key;
+        std::optional<std::string> Value;
+    };
+    // Several changes as one: all of them are stored, or (false) none. Saves that span keys (a
+    // record's head and body, an archived game with the profile that lists it) use this, so a
+    // crash between two writes can never leave one without the other. This form puts back what
+    // it changed when a step fails; the SQLite store runs the batch as one transaction.
+    virtual bool WriteBatch(const std::vector<Change>& changes) {
+        std::vector<Change> undo;
+        for (const Change& c : changes) {
+            undo.push_back({c.Key, Get(c.Key)});
+            const bool ok = c.Value ? Set(c.Key, *c.Value) : Delete(c.Key);
+            if (ok) continue;
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+                it->Value ? Set(it->Key, *it->Value) : Delete(it->Key);
+            return false;
+        }
+        return true;
+    }
 };
 
 // A store in memory: tests and runs without a data folder.
