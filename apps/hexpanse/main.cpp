@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "Gallery.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
