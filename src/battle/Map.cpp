@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace hex {
 namespace {
@@ -145,37 +146,50 @@ void Map::Walk(int center, int range, std::vector<Tile*>& tiles) {
     // The walk's order is that of a recursion into every neighbour at every level (6^range
     // branches). Level 0 is the centre and level k lists, in order of first discovery, the
     // neighbours of level k-1's tiles: a tile the recursion reaches again finds nothing new, so
-    // the levels give the same order while each level holds a tile once. The last level is found
-    // through the marks of the call. Once a level repeats the one two before, the levels
-    // alternate for good, so any range costs a few levels of at most the whole map.
-    auto neighbours = [this](int index) -> const Neighbours& { return _neighbours[static_cast<std::size_t>(index)]; };
+    // the levels give the same order while each level holds a tile once. The last level's
+    // neighbours are found through the marks of the call. Each level follows from the one
+    // before, so once a level comes back the levels cycle, and any range costs the levels up
+    // to the first repeat (a few times the map's width) of at most the whole map each.
     std::vector<int> level{center};
     if (range > 1) {
-        std::vector<int> older;
-        std::vector<int> next;
         std::vector<int> seen(_tiles.size(), 0);
-        for (int k = 1; k < range; ++k) {
-            next.clear();
-            for (const int t : level) {
-                const Neighbours& n = neighbours(t);
+        int stamp = 0;
+        auto advance = [&](const std::vector<int>& from) {
+            ++stamp;
+            std::vector<int> next;
+            for (const int t : from) {
+                const Neighbours& n = _neighbours[static_cast<std::size_t>(t)];
                 for (int j = 0; j < n.count; ++j) {
                     const int found = n.index[static_cast<std::size_t>(j)];
-                    if (seen[static_cast<std::size_t>(found)] == k) continue;
-                    seen[static_cast<std::size_t>(found)] = k;
+                    if (seen[static_cast<std::size_t>(found)] == stamp) continue;
+                    seen[static_cast<std::size_t>(found)] = stamp;
                     next.push_back(found);
                 }
             }
-            if (next == older) {
-                // Levels k-1 and k now alternate: level range-1 is one of them by parity.
-                if ((range - 1 - k) % 2 == 0) level.swap(next);
-                break;
+            return next;
+        };
+        auto digest = [](const std::vector<int>& list) {
+            std::uint64_t h = 14695981039346656037ull;
+            for (const int t : list) h = (h ^ static_cast<std::uint32_t>(t)) * 1099511628211ull;
+            return h;
+        };
+        std::map<std::uint64_t, int> levelAt;  // a level's digest -> its number
+        for (int k = 0; k < range - 1; ++k) {  // `level` is level k here
+            const auto [at, fresh] = levelAt.emplace(digest(level), k);
+            if (!fresh) {
+                std::vector<int> earlier{center};
+                for (int j = 0; j < at->second; ++j) earlier = advance(earlier);
+                if (earlier == level) {
+                    const int period = k - at->second;
+                    for (int j = 0; j < (range - 1 - k) % period; ++j) level = advance(level);
+                    break;
+                }
             }
-            older.swap(level);
-            level.swap(next);
+            level = advance(level);
         }
     }
     for (const int t : level) {
-        const Neighbours& n = neighbours(t);
+        const Neighbours& n = _neighbours[static_cast<std::size_t>(t)];
         for (int j = 0; j < n.count; ++j) Found(n.index[static_cast<std::size_t>(j)], tiles);
     }
 }

@@ -28,6 +28,11 @@ TEST_F(BattleTest, SetUpRefusesWhatItCannotBuild) {
         {"NoParticipants", [](MapInfo&, auto& p) { p.clear(); }, "no participants"},
         {"ShortMapData", [](MapInfo& m, auto&) { m.MapData.pop_back(); }, "words"},
         {"BadTileType", [](MapInfo& m, auto&) { m.MapData[0] = 9; }, "tile type 9"},
+        // Values that would overflow the rules' arithmetic or draw a seat blank.
+        {"HugeStartPower", [](MapInfo& m, auto&) { m.MyStart = 2147483647; }, "MyStart 2147483647"},
+        {"NegativeStartPower", [](MapInfo& m, auto&) { m.AIStart = -2147483647 - 1; }, "AIStart -2147483648"},
+        {"NegativeStyle", [](MapInfo&, auto& p) { p[1].Style = -5; }, "Style -5"},
+        {"TooManyMaxPlayers", [](MapInfo& m, auto&) { m.MaxPlayers = 13; }, "MaxPlayers 13"},
         {"NoTiles",
          [](MapInfo& m, auto&) {
              m.MapCol = 0;

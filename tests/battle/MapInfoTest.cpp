@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <zlib.h>
 
 #include "battle/MapInfo.h"
@@ -282,6 +284,60 @@ TEST_F(MapInfoStore, ADamagedSlotIsFalseWithALogLineAndLeavesTheDescription) {
         EXPECT_EQ(target.Name, "untouched");
         EXPECT_TRUE(target.MapData.empty());
     }
+}
+
+// Values that decode but that no battle may use: every reader refuses the whole description
+// with a line naming the value, and a slot that holds one leaves the caller's map as it was.
+TEST_F(MapInfoStore, ValuesOutOfRangeAreRefusedByEveryReader) {
+    struct Case {
+        const char* field;
+        std::function<void(MapInfo&)> spoil;
+    };
+    const Case cases[] = {
+        {"MyStart 2147483647", [](MapInfo& m) { m.MyStart = 2147483647; }},
+        {"AIStart -2147483648", [](MapInfo& m) { m.AIStart = -2147483647 - 1; }},
+        {"MyStart 256", [](MapInfo& m) { m.MyStart = 256; }},
+        {"MaxPlayers 0", [](MapInfo& m) { m.MaxPlayers = 0; }},
+        {"MaxPlayers 13", [](MapInfo& m) { m.MaxPlayers = 13; }},
+        {"MapSeed -1", [](MapInfo& m) { m.MapSeed = -1; }},
+        {"BattleSeed -1", [](MapInfo& m) { m.BattleSeed = -1; }},
+        {"RoundTime -60", [](MapInfo& m) { m.RoundTime = -60; }},
+        {"larger than 65536 tiles",
+         [](MapInfo& m) {
+             m.MapCol = 65536;
+             m.MapRow = 2;
+             m.MapData.clear();
+         }},
+        {"holds 5 words for 6 tiles", [](MapInfo& m) { m.MapData.pop_back(); }},
+        {"tile type 7", [](MapInfo& m) { m.MapData[2] = 0x00008007u; }},
+        {"Style -5", [](MapInfo& m) { m.Players[1].Style = -5; }},
+        {"computer player 4", [](MapInfo& m) { m.Players[1].Automator = 4; }},
+        {"seats 1 to 254", [](MapInfo& m) { m.Players[0].Seat = Player::NONE; }},
+        {"more than 12", [](MapInfo& m) { m.Players.resize(13, m.Players[0]); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        MapInfo bad = Sample();
+        c.spoil(bad);
+        {
+            LogCapture log;
+            EXPECT_FALSE(GameHelper::ParseMapData(bad.ToText()));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, c.field));
+        }
+        ASSERT_TRUE(MapInfo::Save(4, bad));
+        MapInfo kept = Sample();
+        kept.Name = "kept";
+        LogCapture log;
+        EXPECT_FALSE(MapInfo::Load(4, kept));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.field));
+        EXPECT_EQ(kept.Name, "kept");
+    }
+    // The edges themselves are fine.
+    MapInfo edge = Sample();
+    edge.MyStart = 255;
+    edge.AIStart = 0;
+    edge.MaxPlayers = 12;
+    EXPECT_TRUE(GameHelper::ParseMapData(edge.ToText()));
 }
 
 TEST(MapInfoJsonForm, RoundTripsAndRejectsBadFields) {

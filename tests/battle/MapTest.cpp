@@ -188,12 +188,59 @@ TEST(MapWalkTest, EveryTileMatchesThePlainWalk) {
                            Shape{1, 5, true}, Shape{2, 2, false}, Shape{41, 41, false}}) {
         Map map;
         map.Init(s.cols, s.rows, s.cylinder);
+        // Ranges past those the rules use too; the plain walk's 6^range branches bound the test.
+        const int deepest = map.TileCount() <= 100 ? 5 : 3;
         for (int i = 0; i < map.TileCount(); ++i) {
-            for (int range = 1; range <= 3; ++range) {
+            for (int range = 1; range <= deepest; ++range) {
                 ASSERT_EQ(Indices(map.GetTiles(map.GetTile(i), range)), PlainWalk(map, i, range, true))
                     << s.cols << "x" << s.rows << (s.cylinder ? " cylinder" : "") << " tile " << i << " range " << range;
                 ASSERT_EQ(Indices(map.GetTilesAround(map.GetTile(i), range)), PlainWalk(map, i, range, false))
                     << s.cols << "x" << s.rows << " tile " << i << " range " << range;
+            }
+        }
+    }
+}
+
+// The plain walk's order level by level: level k lists the neighbours of level k-1 in order of
+// first discovery. It matches the plain walk (above, up to range 5) and needs no 6^range
+// branches, so it checks the walk's shortcut for ranges far past where levels start to repeat.
+std::vector<int> LevelWalk(Map& map, int center, int range) {
+    std::vector<int> level{center};
+    for (int k = 1; k <= range; ++k) {
+        std::vector<int> next;
+        for (const int t : level) {
+            std::vector<Tile*> around;  // a tile can be its own neighbour on a narrow cylinder
+            map.GetNeighbors(map.GetTile(t), 1, around);
+            for (const Tile* n : around)
+                if (std::find(next.begin(), next.end(), n->Index) == next.end()) next.push_back(n->Index);
+        }
+        level = std::move(next);
+    }
+    std::vector<int> out{center};
+    for (const int t : level)
+        if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    return out;
+}
+
+TEST(MapWalkTest, FarRangesKeepTheOrderAndFinish) {
+    struct Shape {
+        int cols, rows;
+        bool cylinder;
+    };
+    for (const Shape& s : {Shape{9, 9, true}, Shape{10, 7, true}, Shape{12, 9, false}, Shape{3, 4, true}, Shape{1, 5, true},
+                           Shape{2, 2, false}, Shape{1, 1, false}}) {
+        Map map;
+        map.Init(s.cols, s.rows, s.cylinder);
+        for (const int center : {0, map.TileCount() / 2, map.TileCount() - 1}) {
+            const Tile* c = map.GetTile(center);
+            for (const int range : {6, 17, 40, 41, 119, 120}) {
+                ASSERT_EQ(Indices(map.GetTiles(c, range)), LevelWalk(map, center, range))
+                    << s.cols << "x" << s.rows << (s.cylinder ? " cylinder" : "") << " tile " << center << " range " << range;
+            }
+            // A range that would take 6^range branches, or overflow a recursion, finds the whole map.
+            if (map.TileCount() > 1) {
+                EXPECT_EQ(static_cast<int>(map.GetTiles(c, 2147483647).size()), map.TileCount());
+                EXPECT_EQ(static_cast<int>(map.GetTilesAround(c, 2147483646).size()), map.TileCount() - 1);
             }
         }
     }

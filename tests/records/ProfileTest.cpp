@@ -73,6 +73,25 @@ TEST(ProfileJson, StoredValuesOverlayANewProfile) {
              p.Achievements[1003] = Achieve(1003);
              p.Achievements[1003].Progress = 2;
          })},
+        // Check() repairs what a later step counts with, indexes by or stores under.
+        {R"({"UseTileStyle":-1})", Profile{}},
+        {R"({"TileStyles":{"1001":0,"1005":1},"UseTileStyle":1009})", with([](Profile& p) {
+             p.TileStyles[1001] = 0;
+             p.TileStyles[1005] = 1;
+             p.UseTileStyle = 1002;
+         })},
+        {R"({"UseGameGrade":0,"UseMapSize":-3,"Coin":-50,"AdsCount":-1})", Profile{}},
+        {R"({"UseGameGrade":9})", with([](Profile& p) { p.UseGameGrade = 4; })},
+        {R"({"GateStars":{"1001":7,"1002":-1}})", with([](Profile& p) {
+             p.GateStars[1001] = 3;
+             p.GateStars[1002] = 0;
+         })},
+        {R"({"EditorSlots":{"0":5}})", with([](Profile& p) { p.EditorSlots[0] = 1; })},
+        {R"({"RecordKeys":["Archive_Profile","ar3","ar3","rh1","ar20","ar4"]})",
+         with([](Profile& p) { p.RecordKeys = {"ar3", "ar4"}; })},
+        {R"({"Subtotals":{"1001":{"HighestGrade":-2,"HighestNumber":99,"TotalWins":-4}}})", with([](Profile& p) {
+             p.Subtotals[1001].HighestNumber = 12;
+         })},
         // Unknown keys are skipped, missing keys keep the defaults.
         {R"({"Coin":50,"Future":{"x":[1,2]}})", with([](Profile& p) { p.Coin = 50; })},
         {"{}", Profile{}},

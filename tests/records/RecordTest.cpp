@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "battle/GameConstant.h"
 #include "base/Base64.h"
@@ -155,6 +156,43 @@ TEST(RecordForms, DataThatEndsEarlyOrLiesAboutCountsIsRefused) {
     EXPECT_FALSE(error.empty());
 }
 
+// Records that decode but hold values no battle may use are refused whole, by name.
+TEST(RecordForms, ValuesOutOfRangeAreRefused) {
+    struct Case {
+        const char* fragment;
+        std::function<void(Record&)> spoil;
+    };
+    const Case cases[] = {
+        {"MyStart 2147483647", [](Record& r) { r.TheMapInfo.MyStart = 2147483647; }},
+        {"AIStart -2147483648", [](Record& r) { r.TheMapInfo.AIStart = -2147483647 - 1; }},
+        {"BattleSeed -1", [](Record& r) { r.TheMapInfo.BattleSeed = -1; }},
+        {"Style -5", [](Record& r) { r.Players[2].Style = -5; }},
+        {"computer player 9", [](Record& r) { r.Players[1].Automator = 9; }},
+        {"no players", [](Record& r) { r.Players.clear(); }},
+        {"local seat 0", [](Record& r) { r.MySeat = 0; }},
+        {"round count -3", [](Record& r) { r.Turns = -3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        Record bad = Sample();
+        c.spoil(bad);
+        std::string error;
+        EXPECT_FALSE(Recorder::DecodeRecord(Recorder::EncodeRecord(bad), &error));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+// A store that refuses every write to one key, as a crash between two writes would leave it.
+class RefusingKeyStore final : public IKeyValueStore {
+public:
+    bool Has(const std::string& key) const override { return inner.Has(key); }
+    std::optional<std::string> Get(const std::string& key) const override { return inner.Get(key); }
+    bool Set(const std::string& key, const std::string& value) override { return key != refused && inner.Set(key, value); }
+    bool Delete(const std::string& key) override { return key != refused && inner.Delete(key); }
+    MemoryKeyValueStore inner;
+    std::string refused;
+};
+
 class RecorderStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -239,6 +277,45 @@ TEST_F(RecorderStoreTest, ANewBattleNeverPairsWithTheLastBattlesBody) {
     const std::optional<Record> loaded = Recorder::LoadCurrent(BattleMode::Tournament);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->Instrs.empty());
+}
+
+TEST_F(RecorderStoreTest, ANewRecordIsStoredWholeOrNotAtAll) {
+    RefusingKeyStore refusing;
+    Storage::Install(&refusing);
+    Begin(BattleMode::Tournament);
+    for (int i = 0; i < 5; ++i) recorder.AddInstr(Instr(11, 1, 4, 5));
+    // The next battle's body cannot be written: its head must not pair with the old body.
+    refusing.refused = "rb1";
+    Record next = Sample();
+    next.TheMapInfo.Name = "next battle";
+    LogCapture log;
+    recorder.Create(BattleMode::Tournament, next.TheMapInfo, next.Players, next.MySeat);
+    const std::optional<Record> loaded = Recorder::LoadCurrent(BattleMode::Tournament);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->TheMapInfo.Name, "Gate 7");
+    EXPECT_EQ(loaded->Instrs.size(), 5u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "rh1"));
+    Storage::Install(nullptr);
+}
+
+TEST_F(RecorderStoreTest, AnArchivedGameIsStoredWithTheProfileThatListsIt) {
+    RefusingKeyStore refusing;
+    Storage::Install(&refusing);
+    Begin(BattleMode::Challenge);
+    recorder.AddResult(5, 1);
+    // The profile cannot be written: the game stays current rather than archived and unlisted.
+    refusing.refused = "Archive_Profile";
+    EXPECT_FALSE(recorder.ArchiveCurrent());
+    EXPECT_TRUE(refusing.Has("rh0"));
+    EXPECT_TRUE(refusing.Has("rb0"));
+    EXPECT_FALSE(refusing.Has("ar0"));
+    EXPECT_TRUE(GameData::Instance().TheProfile.RecordKeys.empty());
+    // With the profile writable, one archiving stores the game and the list that names it.
+    refusing.refused.clear();
+    ASSERT_TRUE(recorder.ArchiveCurrent());
+    EXPECT_FALSE(refusing.Has("rh0"));
+    EXPECT_NE(refusing.Get("Archive_Profile").value_or("").find(R"("RecordKeys":["ar0"])"), std::string::npos);
+    Storage::Install(nullptr);
 }
 
 TEST_F(RecorderStoreTest, ArchiveKeepsARingOfTwenty) {
