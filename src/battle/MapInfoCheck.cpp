@@ -70,9 +70,6 @@ bool CheckPlayers(const std::vector<Player>& players, std::string* why) {
         if (!Factory::IsKnownAutomator(p.Automator))
             return Refuse(why, who + ": computer player " + std::to_string(p.Automator) + " does not exist");
         if (!Within(p.Style, 0, MAX_STYLE)) return Refuse(why, who + ": " + Range("Style", p.Style, 0, MAX_STYLE));
-        if (p.Name.size() > MAX_NAME_BYTES)
-            return Refuse(why, who + ": a name of " + std::to_string(p.Name.size()) + " bytes is longer than " +
-                                   std::to_string(MAX_NAME_BYTES));
     }
     return true;
 }

@@ -14,7 +14,6 @@ inline constexpr int MAX_TILES = 65536;          // tile indices travel as 16 bi
 inline constexpr int MAX_START_POWER = 255;      // a tile's power in the map data is one byte
 inline constexpr int MAX_ROUND_TIME = 86400;     // seconds per turn
 inline constexpr int MAX_STYLE = 65535;          // tile style entries (creeps 0, blocks 255)
-inline constexpr std::size_t MAX_NAME_BYTES = 1024;
 
 // The description itself, and its own player list.
 bool Check(const MapInfo& info, std::string* why);

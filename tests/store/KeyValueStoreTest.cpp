@@ -92,6 +92,64 @@ TEST(KeyValueStore, AFolderThatCannotBeMadeIsReported) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "folder"));
 }
 
+TEST(KeyValueStore, ABatchStoresAndDeletesTogether) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Path());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set("rh1", "old head"));
+        ASSERT_TRUE(store->Set("rb1", "old body"));
+        EXPECT_TRUE(store->WriteBatch({{"ar0", "game"}, {"rh1", std::nullopt}, {"rb1", std::nullopt}, {"p", "keys: ar0"}}));
+        EXPECT_TRUE(store->WriteBatch({}));
+    }
+    auto store = KeyValueStore::Open(dir.Path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("ar0"), "game");
+    EXPECT_EQ(store->Get("p"), "keys: ar0");
+    EXPECT_FALSE(store->Has("rh1"));
+    EXPECT_FALSE(store->Has("rb1"));
+}
+
+TEST(KeyValueStore, TheDataFolderIsTheOwnersAlone) {
+    TempDir dir;
+    const fs::path folder = dir.Path() / "data";
+    ASSERT_TRUE(KeyValueStore::Open(folder));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// A store cut short (a full disk, a copy that broke off) may still open as SQLite: the quick
+// check finds it, the file is kept aside byte for byte, and a fresh store takes its place.
+TEST(KeyValueStore, ADamagedStoreIsKeptAsideAndAFreshOneStarts) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "store.sqlite";
+    {
+        auto store = KeyValueStore::Open(dir.Path());
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->Set("k" + std::to_string(i), std::string(900, 'a' + i % 26)));
+    }
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 8192u);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    LogCapture log;
+    auto store = KeyValueStore::Open(dir.Path());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetAside());
+    EXPECT_EQ(store->SetAside()->parent_path(), dir.Path());
+    EXPECT_EQ(store->SetAside()->filename().string().rfind("store.sqlite.bad-", 0), 0u);
+    EXPECT_EQ(ReadFile(*store->SetAside()), bytes);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged"));
+    EXPECT_FALSE(store->Has("k1"));
+    EXPECT_TRUE(store->Set("k1", "fresh"));
+    store.reset();
+    // The fresh store is whole: the next start keeps it and sets nothing aside.
+    auto again = KeyValueStore::Open(dir.Path());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->SetAside());
+    EXPECT_EQ(again->Get("k1"), "fresh");
+}
+
 TEST(DataDir, TheFlagOverridesTheDefaultAndLeavesOtherArguments) {
     struct Case {
         std::vector<std::string> args;
