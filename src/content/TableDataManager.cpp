@@ -1,3 +1,4 @@
+#include "content/TableCheck.h"
 #include "content/TableDataManager.h"
 
 #include <array>
@@ -109,6 +110,16 @@ bool TableDataManager::Parse(const Bytes& bytes) {
             Log::Error("TableDataManager.Parse: " + fault + " (at byte " + std::to_string(reader.Position()) +
                        "); the sheets read so far stay loaded");
             return false;
+        }
+    }
+    // Rows that read but hold values no battle can use make the file damaged too.
+    for (const auto& [sheet, table] : S().raw) {
+        for (const auto& [entry, row] : table) {
+            std::string why;
+            if (!TableCheck::CheckRow(*row, &why)) {
+                Log::Error("TableDataManager.Parse: " + sheet + " " + why);
+                return false;
+            }
         }
     }
     return true;

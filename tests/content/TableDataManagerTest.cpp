@@ -168,6 +168,35 @@ TEST_F(Tables, DamageStopsParsingAndKeepsTheSheetsReadBefore) {
     }
 }
 
+// Rows that read but would overflow a battle's arithmetic or name what does not exist make the
+// whole file damaged, with a line naming the row and the value.
+TEST_F(Tables, RowsWithValuesNoBattleCanUseAreRefused) {
+    struct Case {
+        const char* fragment;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"grade row 1: MyStart 2147483647",
+         FileBuilder().Sheet(TableDataSheet::GameGrade, false, std::vector{GameGradeTableData::Make({1, 2147483647, 2, 1, 100, 20, false, "g"})}).Take()},
+        {"grade row 2: computer player 4",
+         FileBuilder().Sheet(TableDataSheet::GameGrade, false, std::vector{GameGradeTableData::Make({2, 2, 2, 4, 100, 20, false, "g"})}).Take()},
+        {"map size row 3: MaxPlayers 13",
+         FileBuilder().Sheet(TableDataSheet::MapSize, false, std::vector{MapSizeTableData::Make({3, 13, 25, 25, "s"})}).Take()},
+        {"map size row 4: tiles 70225",
+         FileBuilder().Sheet(TableDataSheet::MapSize, false, std::vector{MapSizeTableData::Make({4, 2, 265, 265, "s"})}).Take()},
+        {"tile style row 1007: Price -5",
+         FileBuilder().Sheet(TableDataSheet::TileStyle, false, std::vector{TileStyleTableData::Make({1007, "i", -5, false, false})}).Take()},
+        {"gate row 1013: Reward -1",
+         FileBuilder().Sheet(TableDataSheet::GateMap, false, std::vector{GateMapTableData::Make({1013, 2, "Gate", "data", 5, 9, 3, true, -1})}).Take()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        LogCapture log;
+        EXPECT_FALSE(TableDataManager::Parse(c.file));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment));
+    }
+}
+
 TEST_F(Tables, RowTypesReadTheirFieldsInFileOrder) {
     const auto ladder = LadderMapTableData::Make({1003, true, 2, 0, 1003, 1005, "MapIcon1003", {1, 2, 3, 4},
                                                   "sk_map_name", "sk_map_desc", "Team", 1002, 600, true});
