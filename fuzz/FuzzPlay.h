@@ -57,6 +57,6 @@ inline void Play(int rounds) {
 }
 
 // Keeps every input fast: the rules are linear in the tiles, so small maps find the same faults.
-inline constexpr int MAX_FUZZ_TILES = 1600;
+inline constexpr int MAX_FUZZ_TILES = 800;
 
 }  // namespace hex::fuzz

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!info) {
         // The bytes of a text form: wrapped the way the editor writes them, then read back.
         MapInfo raw;
-        ByteReader reader(Bytes(data, data + size));
+        const Bytes bytes(data, data + size);
+        ByteReader reader(bytes);
         if (!raw.Read(reader)) return 0;
         if (!reader.AtEnd() && !raw.ReadPlayers(reader)) return 0;
         info = GameHelper::ParseMapData(raw.ToText());

@@ -425,7 +425,8 @@ void BuildStart(Scene& scene) {
     fill->SetColor(ACCENT);
     if (!CoverNotice().empty()) {
         auto* notice = AddLabel(&ui, CoverNotice(), 40, Color::Hex(0xFFD27A));
-        notice->Place({0.5f, 0.18f}, {0, 0}, {960, 220});
+        // Along the bottom edge: clear of the button in portrait and in landscape.
+        notice->Place({0.5f, 0.0f}, {0, 24}, {1000, 180}, {0.5f, 0.0f});
         Log::Info("Start: " + CoverNotice());
         CoverNotice().clear();
     }

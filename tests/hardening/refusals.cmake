@@ -68,6 +68,13 @@ if(TARGET hexpanse)
     COMMAND sh -c "err=$(\"$0\" --headless --data-dir '' 2>&1 >/dev/null); rc=$?; test $rc -eq 2 && printf '%s' \"$err\" | grep -q 'data-dir needs a folder'"
             $<TARGET_FILE:hexpanse>)
   set_tests_properties(hardening.game_refuses.empty-data-dir PROPERTIES TIMEOUT 30 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  # A store cut short is kept aside, the game starts afresh and the start screen says so, once.
+  if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
+    add_test(NAME hardening.game_sets_a_damaged_store_aside
+      COMMAND sh -c "d=\"$2/damaged\"; rm -rf \"$d\"; \"$1\" ladder --map 1001 --size 1 --grade 1 --seed 3 --data-dir \"$d\" --tables \"$3\" >/dev/null || exit 1; head -c 8192 \"$d/store.sqlite\" > \"$d/cut\" && mv \"$d/cut\" \"$d/store.sqlite\" || exit 1; \"$0\" --headless --fixed-dt --seconds 2 --data-dir \"$d\" 2>&1 | grep -q 'Start: Your saved games were damaged' || exit 2; ls \"$d\" | grep -q '^store.sqlite.bad-' || exit 3; ! \"$0\" --headless --fixed-dt --seconds 2 --data-dir \"$d\" 2>&1 | grep -q 'damaged'"
+              $<TARGET_FILE:hexpanse> $<TARGET_FILE:hexpanse-cli> ${HARDEN_DIR} ${HEX_TABLES_FILE})
+    set_tests_properties(hardening.game_sets_a_damaged_store_aside PROPERTIES TIMEOUT 60 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   # SIGTERM ends a running game within a few seconds, and cleanly.
   add_test(NAME hardening.game_stops_on_sigterm
     COMMAND sh -c "\"$0\" --headless --fixed-dt --seconds 100000 --data-dir \"$1/sigterm\" >/dev/null 2>&1 & p=$!; sleep 2; kill -TERM $p; i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); if [ $i -gt 50 ]; then kill -KILL $p; exit 1; fi; sleep 0.1; done; wait $p"
