@@ -11,6 +11,11 @@ if(HEXPANSE_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hex_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(HEXPANSE_FUZZ)
+  # Coverage counters in every library, not only in the fuzz targets' own files: without them
+  # the fuzzer cannot tell which inputs reach new code in the readers and the rules.
+  target_compile_options(hex_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Collects the sources of one library folder; new files are picked up at the next build.
 function(hex_sources out)
