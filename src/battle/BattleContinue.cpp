@@ -7,6 +7,8 @@
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/base/Log.h"
+#include "content/TableData.h"
+#include "content/TableDataManager.h"
 #include "records/Archive.h"
 #include "records/Recorder.h"
 
@@ -70,6 +72,29 @@ bool BattleCore::InitReplay(const Record& record, std::string* error) {
 
 namespace GameHelper {
 
+const GateMapTableData* GateOf(const Record& record) {
+    if (record.Mode != BattleMode::Challenge) return nullptr;
+    return TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, record.TheMapInfo.GameEntry);
+}
+
+bool SetUpContinue(BattleMode mode, std::string* error) {
+    const std::optional<Record> record = Recorder::LoadCurrent(mode);
+    if (!record) {
+        if (error) *error = "no readable stored battle of this mode";
+        return false;
+    }
+    if (record->Version != GameConstant::BATTLE_VERSION) {
+        if (error) *error = "the stored battle is of version " + std::to_string(record->Version);
+        return false;
+    }
+    BattleCore& core = BattleCore::Instance();
+    // Before the catch-up: it may end the battle, and the settlement reads the gate.
+    core.SetGateData(GateOf(*record));
+    if (record->Mode == BattleMode::Challenge && core.GateData() == nullptr)
+        Log::Warning("SetUpContinue: gate " + std::to_string(record->TheMapInfo.GameEntry) + " is not in the tables");
+    return core.InitContinue(*record, error);
+}
+
 bool OfferContinue(BattleMode mode) {
     const std::optional<Record> record = Recorder::LoadCurrent(mode);
     if (!record || record->Version != GameConstant::BATTLE_VERSION || record->Instrs.empty()) return false;
@@ -78,6 +103,7 @@ bool OfferContinue(BattleMode mode) {
     NotificationCenter& bus = NotificationCenter::Instance();
     const bool enabled = bus.Enabled();
     bus.SetEnabled(false);
+    core.SetGateData(GateOf(*record));
     const bool ready = core.InitContinue(*record);
     bus.SetEnabled(enabled);
     if (!ready) return false;

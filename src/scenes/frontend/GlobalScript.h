@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+
+#include "engine/Node.h"
+
+namespace hex {
+
+class App;
+class StandardHintCtrl;
+
+// The object that lives for the whole run: keys that work in every scene (P saves a
+// screenshot in the data folder, Escape / Back asks whether to quit) beside the scene jumps.
+class GlobalScript final : public Behaviour {
+public:
+    static constexpr const char* SCREENSHOT = "Screenshot.png";
+    static GlobalScript* Instance() { return _instance; }
+
+    std::filesystem::path DataFolder;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update(float dt) override;
+
+    bool QuitPromptShowing() const { return _quitPrompt; }
+    // The back key: the quit prompt on any scene but the cover, once at a time.
+    void BackPressed();
+    static void JumpScene(const std::string& name);
+
+private:
+    static inline GlobalScript* _instance = nullptr;
+    bool _quitPrompt = false;
+};
+
+// Start of the program: sound tracks under the global object, the global script and the scene
+// jumps, the package heads; returns the script.
+GlobalScript* InstallGlobalScript(App& app, const std::filesystem::path& dataFolder);
+
+}  // namespace hex
