@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     }
     if (script) script->Attach(app, options.ShotDir);
     int rc = app.Run();
-    if (battle) {
+    if (launch) {
         std::string error;
         if (!hex::FinishBattleRun(*launch, &error)) {
             std::cerr << "hexpanse: " << error << "\n";

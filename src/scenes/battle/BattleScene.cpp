@@ -199,10 +199,12 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
         } else if (a == "--replay") {
             launch.Record = value();
             replay = true;
-        } else if (a == "--export-record") {
-            launch.ExportTo = value();
-        } else if (a == "--digest") {
-            launch.DigestTo = value();
+        } else if (a == "--export-record" || a == "--digest") {
+            // These also serve a run that starts at the cover and reaches a battle there.
+            (a == "--digest" ? launch.DigestTo : launch.ExportTo) = value();
+            seeded = true;
+            if (!error->empty()) return std::nullopt;
+            continue;
         } else {
             rest.push_back(a);
             continue;

@@ -26,7 +26,8 @@ struct BattleLaunch {
 
     // Reads --ladder MAP --size S --grade G [--style T], --continue or --replay KEY|@FILE
     // (plus --export-record FILE, --digest FILE, --seed N and --opponents N) out of `args`,
-    // leaving the rest. None when no such flag is given; Kind::None for --seed alone. `error`
+    // leaving the rest. None when no such flag is given; Kind::None for --seed, --digest or
+    // --export-record alone (the run starts at the cover). `error`
     // is set when the flags are wrong.
     static std::optional<BattleLaunch> Parse(std::vector<std::string>& args, std::string* error);
     static const char* Help();

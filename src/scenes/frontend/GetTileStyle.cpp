@@ -40,7 +40,7 @@ std::unique_ptr<Node> BuildGetTileStyle() {
     auto* ctrl = panel->Add<GetTileStyleCtrl>();
     ctrl->Title = AddText(panel.get(), "Title", {0, 330}, {680, 90}, 58, PanelStyle::INK, true);
     auto* glow = AddImage(panel.get(), "Glow", {0, 40}, {420, 420}, PanelStyle::GOLD.WithAlpha(0.22f));
-    glow->CornerRadius = 210;
+    glow->CornerRadius = 200;  // under half the size: no seam across the disc
     glow->PreserveAspect = false;
     ctrl->Photo = AddImage(panel.get(), "Photo", {0, 40}, {360, 360}, Color::White());
     ctrl->CloseButton = AddButton(panel.get(), "Close", {0, -320}, {380, 120}, "✓", PanelStyle::POSITIVE, "IconChecked");

@@ -243,15 +243,29 @@ void HomePage::Relayout(Vec2 size) {
         for (std::size_t i = 0; i < cards.size(); ++i) {
             if (cards[i] == nullptr) continue;
             const float k = static_cast<float>(i);
+            auto* hex = dynamic_cast<UiNode*>(cards[i]->Find("Hex"));
+            auto* label = dynamic_cast<UiNode*>(cards[i]->Find("Label"));
             if (_landscape) {
-                cards[i]->SizeDelta = {540, 330};
-                cards[i]->AnchoredPosition = {-580 + 580 * k, 90};
+                // Side by side: the hex above a centred name.
+                cards[i]->SizeDelta = {560, 340};
+                cards[i]->AnchoredPosition = {-600 + 600 * k, 40};
+                if (hex) hex->Place({0.5f, 0.5f}, {0, 70}, {130, 130});
+                if (label) label->Place({0.5f, 0.5f}, {0, -40}, {520, 100});
             } else {
                 cards[i]->SizeDelta = CARD_SIZE;
                 cards[i]->AnchoredPosition = {0, 400 - 300 * k};
+                if (hex) hex->Place({0, 0.5f}, {130, 10}, {150, 150});
+                if (label) {
+                    label->AnchorMin = {0, 0.5f};
+                    label->AnchorMax = {1, 0.5f};
+                    label->Pivot = {0.5f, 0.5f};
+                    label->SizeDelta = {-260, 110};
+                    label->AnchoredPosition = {90, 35};
+                }
             }
+            if (auto* l = dynamic_cast<Label*>(label)) l->Align = _landscape ? TextAlign::Center : TextAlign::Left;
         }
-        if (LobbyButton) LobbyButton->AnchoredPosition = _landscape ? Vec2{0, -190} : Vec2{0, -520};
+        if (LobbyButton) LobbyButton->AnchoredPosition = _landscape ? Vec2{0, -240} : Vec2{0, -520};
         if (Tip && Tip->Parent() && ChallengeButton) {
             auto* anchor = static_cast<UiNode*>(Tip->Parent());
             anchor->AnchoredPosition = ChallengeButton->AnchoredPosition;
@@ -437,7 +451,7 @@ Button* AddCard(UiNode* parent, const std::string& name, Color color, Label** la
     auto* go = card->Create<SunkenButton>("Continue");
     go->Place({1, 0}, {-30, 30}, {300, 90}, {1, 0});
     go->CornerRadius = 45;
-    go->SetColor(Color::White().WithAlpha(0.92f));
+    go->SetColor(Color::White());
     go->SetLabel("", 38, PanelStyle::INK);
     go->SetActive(false);
     *cont = go;

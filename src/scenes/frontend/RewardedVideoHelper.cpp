@@ -235,7 +235,7 @@ std::unique_ptr<Node> BuildSponsorBreak() {
     ctrl->Note = AddText(panel.get(), "Note", {0, 370}, {800, 150}, 38, PanelStyle::INK_SOFT);
     // The countdown in a disc, and a bar that empties with it.
     auto* disc = AddImage(panel.get(), "Disc", {0, 170}, {220, 220}, PanelStyle::ACCENT.WithAlpha(0.16f));
-    disc->CornerRadius = 110;
+    disc->CornerRadius = 104;  // under half the size: no seam across the disc
     disc->PreserveAspect = false;
     ctrl->Countdown = AddText(panel.get(), "Countdown", {0, 170}, {220, 120}, 68, PanelStyle::INK, true);
     auto* track = AddImage(panel.get(), "Track", {0, 30}, {BAR_WIDTH, 18}, PanelStyle::INK_SOFT.WithAlpha(0.2f));
