@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "store/Executable.h"
 
 namespace hex {

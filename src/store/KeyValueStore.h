@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 
 namespace hex {
 

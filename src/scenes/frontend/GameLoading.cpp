@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "battle/base/Bytes.h"
-#include "battle/base/Log.h"
+#include "base/Bytes.h"
+#include "base/Log.h"
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"

@@ -5,7 +5,7 @@
 #include "battle/GameConstant.h"
 #include "battle/GameHelper.h"
 #include "battle/RandomX.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

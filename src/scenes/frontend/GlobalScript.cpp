@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/LocalText.h"
 #include "engine/App.h"
 #include "engine/Assets.h"

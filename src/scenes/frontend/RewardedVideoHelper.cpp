@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/Analytics.h"
+#include "base/Analytics.h"
 #include "battle/RandomX.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
