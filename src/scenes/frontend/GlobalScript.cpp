@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Device.h"
 #include "engine/Touch.h"
+#include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/frontend/SceneJumpCtrl.h"
 #include "scenes/frontend/StandardHintCtrl.h"
@@ -28,21 +29,20 @@ void GlobalScript::Update(float) {
         Scene* scene = app.ActiveScene();
         if (scene == nullptr || scene->Ui().Focused() == nullptr) Device::Screenshot(DataFolder / SCREENSHOT);
     }
-    if (Keys::Pressed(Key::Escape) || Keys::Pressed(Key::Back)) BackPressed();
+    if (Keys::Pressed(Key::Escape) || Keys::Pressed(Key::Back)) BackPressed(app.ActiveSceneName());
 }
 
-void GlobalScript::BackPressed() {
+void GlobalScript::BackPressed(const std::string& scene) {
     App& app = App::Instance();
-    if (app.ActiveSceneName() == "Cover" || _quitPrompt) return;
+    if (scene == "Cover" || _quitPrompt) return;
     PopupRootCtrl* root = PopupRootCtrl::Instance();
     if (root == nullptr) {
         // A scene without a popup layer (the gallery) has nothing to lose.
         app.Quit();
         return;
     }
-    std::unique_ptr<Node> made = Templates::Has(AssetName::StandardHint)
-                                     ? GameHelper::LoadTemplate(AssetBundleKey::Templates, AssetName::StandardHint)
-                                     : BuildStandardHint();
+    std::unique_ptr<Node> made =
+        Templates::Has(AssetName::StandardHint) ? LoadHudTemplate(AssetName::StandardHint) : BuildStandardHint();
     auto* hint = made ? made->Get<StandardHintCtrl>() : nullptr;
     if (hint == nullptr) {
         app.Quit();

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "engine/Node.h"
 
@@ -22,8 +23,9 @@ public:
     void Update(float dt) override;
 
     bool QuitPromptShowing() const { return _quitPrompt; }
-    // The back key: the quit prompt on any scene but the cover, once at a time.
-    void BackPressed();
+    // The back key on the scene of that name: the quit prompt on any scene but the cover, one
+    // at a time.
+    void BackPressed(const std::string& scene);
     static void JumpScene(const std::string& name);
 
 private:

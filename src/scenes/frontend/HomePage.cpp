@@ -22,6 +22,7 @@
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/GameService.h"
+#include "scenes/battle/BattlePage.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/GetTileStyle.h"
 #include "scenes/frontend/HomeSubPages.h"
@@ -41,7 +42,7 @@ constexpr Color CARD_EDITOR = Color::Hex(0xD98C2B);
 constexpr Vec2 CARD_SIZE{900, 250};
 
 std::unique_ptr<Node> Panel(const std::string& name, std::unique_ptr<Node> (*fallback)()) {
-    if (Templates::Has(name)) return GameHelper::LoadTemplate(AssetBundleKey::Templates, name);
+    if (Templates::Has(name)) return LoadHudTemplate(name);
     return fallback != nullptr ? fallback() : nullptr;
 }
 
@@ -329,7 +330,7 @@ void HomePage::MultiplayerGame() {
 void HomePage::ShowLeaderboardPage() {
     PopupRootCtrl* root = PopupRootCtrl::Instance();
     if (root == nullptr || !Templates::Has(HomePopup::Leaderboard)) return;
-    if (auto panel = GameHelper::LoadTemplate(AssetBundleKey::Templates, HomePopup::Leaderboard))
+    if (auto panel = LoadHudTemplate(HomePopup::Leaderboard))
         root->PushSubPanel(std::move(panel), true, false, PopupRootCtrl::DEFAULT_ALPHA);
     Sound(AssetName::UI_Click);
 }
@@ -337,7 +338,7 @@ void HomePage::ShowLeaderboardPage() {
 void HomePage::ShowCollectionPage() {
     PopupRootCtrl* root = PopupRootCtrl::Instance();
     if (root == nullptr || !Templates::Has(HomePopup::Collection)) return;
-    if (auto panel = GameHelper::LoadTemplate(AssetBundleKey::Templates, HomePopup::Collection))
+    if (auto panel = LoadHudTemplate(HomePopup::Collection))
         root->PushSubPanel(std::move(panel), true, false, PopupRootCtrl::DEFAULT_ALPHA);
     Sound(AssetName::UI_Click);
 }

@@ -17,6 +17,7 @@
 #include "engine/Audio.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/frontend/TextFormat.h"
@@ -110,8 +111,7 @@ void RewardedVideoHelper::ShowRewardedAds(int id, std::function<void(ShowResult)
     const char* why = !IsReady() ? "no break is ready" : root == nullptr ? "the scene has no popup layer" : nullptr;
     std::unique_ptr<Node> panel;
     if (why == nullptr) {
-        panel = Templates::Has(AssetName::SponsorBreak) ? GameHelper::LoadTemplate(AssetBundleKey::Templates, AssetName::SponsorBreak)
-                                                        : BuildSponsorBreak();
+        panel = Templates::Has(AssetName::SponsorBreak) ? LoadHudTemplate(AssetName::SponsorBreak) : BuildSponsorBreak();
         if (!panel || panel->Get<SponsorBreakCtrl>() == nullptr) why = "the break's panel cannot be made";
     }
     if (why != nullptr) {

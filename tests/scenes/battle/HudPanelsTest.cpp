@@ -206,7 +206,7 @@ TEST_F(HudPanelsTest, LadderWinArchivesTheRecordAndUpdatesTheMapsStatistics) {
     EXPECT_EQ(s->HighestNumber, 2);
     EXPECT_TRUE(store.Has(ArchiveKey::Profile));
     EXPECT_EQ(result->LeaderboardText->Text, LocalText::LEADERBOARD_DISCONNECT());
-    EXPECT_FALSE(result->VideoButton->ActiveSelf()) << "no video is ever ready";
+    EXPECT_TRUE(result->VideoButton->ActiveSelf()) << "a sponsor break is ready on a new store";
 
     EXPECT_TRUE(GameData::Instance().AchievementCompleteShow) << "banners wait for the counts";
     EXPECT_FALSE(result->NewHighestScore->ActiveSelf());
