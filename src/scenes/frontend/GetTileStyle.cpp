@@ -39,7 +39,7 @@ std::unique_ptr<Node> BuildGetTileStyle() {
     auto panel = MakePanel("GetTileStyle", {760, 860});
     auto* ctrl = panel->Add<GetTileStyleCtrl>();
     ctrl->Title = AddText(panel.get(), "Title", {0, 330}, {680, 90}, 58, PanelStyle::INK, true);
-    auto* glow = AddImage(panel.get(), "Glow", {0, 40}, {420, 420}, PanelStyle::GOLD.WithAlpha(0.22f));
+    auto* glow = AddImage(panel.get(), "Glow", {0, 40}, {420, 420}, Color::Hex(0xF5E2BC));  // opaque: a translucent disc shows seams
     glow->CornerRadius = 200;  // under half the size: no seam across the disc
     glow->PreserveAspect = false;
     ctrl->Photo = AddImage(panel.get(), "Photo", {0, 40}, {360, 360}, Color::White());

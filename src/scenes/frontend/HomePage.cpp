@@ -1,11 +1,13 @@
 #include "scenes/frontend/HomePage.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "battle/BattleContinue.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
+#include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
 #include "base/Log.h"
 #include "content/LocalText.h"
@@ -249,7 +251,7 @@ void HomePage::Relayout(Vec2 size) {
             if (_landscape) {
                 // Side by side: the hex above a centred name.
                 cards[i]->SizeDelta = {560, 340};
-                cards[i]->AnchoredPosition = {-600 + 600 * k, 40};
+                cards[i]->AnchoredPosition = {-600 + 600 * k, 0};
                 if (hex) hex->Place({0.5f, 0.5f}, {0, 70}, {130, 130});
                 if (label) label->Place({0.5f, 0.5f}, {0, -40}, {520, 100});
             } else {
@@ -268,8 +270,11 @@ void HomePage::Relayout(Vec2 size) {
         }
         if (LobbyButton) LobbyButton->AnchoredPosition = _landscape ? Vec2{0, -240} : Vec2{0, -520};
         if (Tip && Tip->Parent() && ChallengeButton) {
+            // Over the challenge label, but never past the screen's edge.
             auto* anchor = static_cast<UiNode*>(Tip->Parent());
-            anchor->AnchoredPosition = ChallengeButton->AnchoredPosition;
+            const float room = std::max(0.0f, (size.x - Tip->SizeDelta.x) / 2);
+            anchor->AnchoredPosition = {std::clamp(ChallengeButton->AnchoredPosition.x, -room, room),
+                                        ChallengeButton->AnchoredPosition.y};
         }
     }
 }
@@ -366,7 +371,7 @@ void HomePage::OnVideoResult(ShowResult result) {
         case ShowResult::Finished: break;
     }
     GameData& data = GameData::Instance();
-    RandomX rand(RandomX::DefaultSeed());
+    RandomX rand(GameHelper::NewSeed());  // --seed makes the gift repeatable
     const int style = GameHelper::RewardHomeVideo(data, rand);
     GameHelper::SaveArchive(ArchiveKey::Profile);
     Log::Info("HomePage: break finished, " + std::to_string(GameConstant::ADS_COIN) + " coins" +

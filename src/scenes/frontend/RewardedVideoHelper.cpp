@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Analytics.h"
+#include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
 #include "base/Log.h"
 #include "base/Storage.h"
@@ -173,7 +174,7 @@ void SponsorBreakCtrl::Start() {
             for (const auto& [entry, row] : *table)
                 if (const auto* page = dynamic_cast<const AssistantTableData*>(row.get())) pages.push_back(page);
         if (!pages.empty()) {
-            RandomX rand(RandomX::DefaultSeed());
+            RandomX rand(GameHelper::NewSeed());
             const AssistantTableData* page = pages[static_cast<std::size_t>(rand.Range(0, static_cast<int>(pages.size())))];
             Tip->Text = page->Name() + "\n" + page->Description();
         }
@@ -227,18 +228,19 @@ void SponsorBreakCtrl::OnDestroy() {
 }
 
 std::unique_ptr<Node> BuildSponsorBreak() {
-    auto panel = MakePanel("SponsorBreak", {900, 1180});
+    auto panel = MakePanel("SponsorBreak", {900, 1280});
     auto* ctrl = panel->Add<SponsorBreakCtrl>();
-    ctrl->Title = AddText(panel.get(), "Title", {0, 500}, {800, 90}, 60, PanelStyle::INK, true);
-    ctrl->TestMark = AddText(panel.get(), "Test", {340, 540}, {160, 60}, 34, PanelStyle::NEGATIVE, true);
+    ctrl->Title = AddText(panel.get(), "Title", {0, 550}, {800, 90}, 60, PanelStyle::INK, true);
+    ctrl->TestMark = AddText(panel.get(), "Test", {340, 590}, {160, 60}, 34, PanelStyle::NEGATIVE, true);
     ctrl->TestMark->Text = "TEST";
-    ctrl->Note = AddText(panel.get(), "Note", {0, 370}, {800, 150}, 38, PanelStyle::INK_SOFT);
+    ctrl->Note = AddText(panel.get(), "Note", {0, 420}, {800, 150}, 38, PanelStyle::INK_SOFT);
     // The countdown in a disc, and a bar that empties with it.
-    auto* disc = AddImage(panel.get(), "Disc", {0, 170}, {220, 220}, PanelStyle::ACCENT.WithAlpha(0.16f));
+    // Opaque tints of the paper: translucent rounded boxes show their seams.
+    auto* disc = AddImage(panel.get(), "Disc", {0, 200}, {220, 220}, Color::Hex(0xDCEBF3));
     disc->CornerRadius = 104;  // under half the size: no seam across the disc
     disc->PreserveAspect = false;
-    ctrl->Countdown = AddText(panel.get(), "Countdown", {0, 170}, {220, 120}, 68, PanelStyle::INK, true);
-    auto* track = AddImage(panel.get(), "Track", {0, 30}, {BAR_WIDTH, 18}, PanelStyle::INK_SOFT.WithAlpha(0.2f));
+    ctrl->Countdown = AddText(panel.get(), "Countdown", {0, 200}, {220, 120}, 68, PanelStyle::INK, true);
+    auto* track = AddImage(panel.get(), "Track", {0, 50}, {BAR_WIDTH, 18}, Color::Hex(0xDDDCD8));
     track->PreserveAspect = false;
     track->CornerRadius = 9;
     ctrl->Bar = AddImage(track, "Bar", {0, 0}, {0, 0}, PanelStyle::ACCENT);
@@ -247,9 +249,9 @@ std::unique_ptr<Node> BuildSponsorBreak() {
     ctrl->Bar->Pivot = {0, 0.5f};
     ctrl->Bar->PreserveAspect = false;
     ctrl->Bar->CornerRadius = 9;
-    ctrl->TipTitle = AddText(panel.get(), "TipTitle", {0, -60}, {800, 60}, 40, PanelStyle::ACCENT, true);
-    ctrl->Tip = AddText(panel.get(), "Tip", {0, -250}, {800, 300}, 34, PanelStyle::INK);
-    ctrl->CloseButton = AddButton(panel.get(), "Close", {0, -480}, {420, 130}, "×", PanelStyle::INK_SOFT);
+    ctrl->TipTitle = AddText(panel.get(), "TipTitle", {0, -40}, {800, 60}, 40, PanelStyle::ACCENT, true);
+    ctrl->Tip = AddText(panel.get(), "Tip", {0, -250}, {800, 340}, 33, PanelStyle::INK);
+    ctrl->CloseButton = AddButton(panel.get(), "Close", {0, -530}, {420, 130}, "×", PanelStyle::INK_SOFT);
     ctrl->CloseButton->AddListener([ctrl] { ctrl->Close(); });
     return panel;
 }
