@@ -165,6 +165,9 @@ void HomePage::Start() {
     for (std::size_t i = 0; i < CONTINUE_MODES.size(); ++i) {
         _continues[i] = GameHelper::OfferContinue(CONTINUE_MODES[i]);
         if (ContinueButtons[i]) ContinueButtons[i]->SetActive(_continues[i]);
+        if (_continues[i])
+            Log::Info("HomePage: the interrupted battle of mode " + std::to_string(static_cast<int>(CONTINUE_MODES[i])) +
+                      " can be continued");
     }
     if (Tip) Tip->SetActive(false);
 
