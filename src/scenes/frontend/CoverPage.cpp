@@ -80,7 +80,7 @@ void BuildCoverScene(Scene& scene) {
     title->Outline = 6;
     title->OutlineColor = Color::Hex(0x0D1620);
 
-    auto* bar = AddImage(page, "Progress", {0, 0}, {BAR_WIDTH, 34}, Color::White().WithAlpha(0.2f));
+    auto* bar = AddImage(page, "Progress", {0, 0}, {BAR_WIDTH, 34}, Color::Hex(0x3E4A5A));  // opaque: no seams
     bar->Place({0.5f, 0.36f}, {0, 0}, {BAR_WIDTH, 34});
     bar->CornerRadius = 17;
     bar->PreserveAspect = false;

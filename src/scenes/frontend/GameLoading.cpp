@@ -33,11 +33,11 @@ std::string PackageFailure(const AssetBundleHead& head, const std::string& why) 
            "\" cannot be loaded. Reinstalling the game should bring it back.";
 }
 
-// The steps after the packages. The message, or empty when all went well.
-std::string LoadContent(const Progress& progress) {
-    Report(progress, PROGRESS_SHEET);
-    GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
-    Report(progress, PROGRESS_CONTENT);
+// The steps after the packages, each with the progress it starts at. A step gives the
+// message when it fails.
+void LoadSheet() { GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet); }
+
+std::string LoadTables() {
     const AssetBundleHead& tables = GameSetting::AbHeadDict[AssetBundleKey::Tables];
     auto text = AssetLoader::LoadText(tables.Name, tables.Version, tables.Directory + AssetName::AllTables);
     if (!text) {
@@ -48,15 +48,31 @@ std::string LoadContent(const Progress& progress) {
         Log::Error("Loading: " + AssetName::AllTables + " cannot be read");
         return "The game's content tables (" + AssetName::AllTables + ") are damaged. Reinstalling the game should repair them.";
     }
-    Report(progress, PROGRESS_ARCHIVES);
-    GameHelper::LoadArchive(ArchiveKey::Profile);
-    GameHelper::LoadArchive(ArchiveKey::Options);
-    Report(progress, PROGRESS_ACHIEVEMENTS);
-    if (GameHelper::SyncAchievements()) GameHelper::SaveArchive(ArchiveKey::Profile);
-    Report(progress, PROGRESS_SOUND_SWITCH);
-    AudioManager::Instance().SoundEnabled = GameData::Instance().TheOptions.SoundEnabled;
     return {};
 }
+
+void LoadArchives() {
+    GameHelper::LoadArchive(ArchiveKey::Profile);
+    GameHelper::LoadArchive(ArchiveKey::Options);
+}
+
+void SyncAchievements() {
+    if (GameHelper::SyncAchievements()) GameHelper::SaveArchive(ArchiveKey::Profile);
+}
+
+void SoundSwitch() { AudioManager::Instance().SoundEnabled = GameData::Instance().TheOptions.SoundEnabled; }
+
+struct ContentStep {
+    int Progress;
+    std::string (*Run)();
+};
+const ContentStep CONTENT[] = {
+    {PROGRESS_SHEET, [] { LoadSheet(); return std::string(); }},
+    {PROGRESS_CONTENT, LoadTables},
+    {PROGRESS_ARCHIVES, [] { LoadArchives(); return std::string(); }},
+    {PROGRESS_ACHIEVEMENTS, [] { SyncAchievements(); return std::string(); }},
+    {PROGRESS_SOUND_SWITCH, [] { SoundSwitch(); return std::string(); }},
+};
 
 }  // namespace
 
@@ -71,8 +87,15 @@ Routine Run(Progress progress) {
             co_return;
         }
     }
-    const std::string failure = LoadContent(progress);
-    if (!failure.empty()) co_await Routine::Fail(failure);
+    for (const ContentStep& step : CONTENT) {
+        Report(progress, step.Progress);
+        co_await WaitFrame();  // the bar shows each step
+        const std::string failure = step.Run();
+        if (!failure.empty()) {
+            co_await Routine::Fail(failure);
+            co_return;
+        }
+    }
 }
 
 bool RunNow(std::string* error, Progress progress) {
@@ -85,9 +108,15 @@ bool RunNow(std::string* error, Progress progress) {
             return false;
         }
     }
-    const std::string failure = LoadContent(progress);
-    if (!failure.empty() && error) *error = failure;
-    return failure.empty();
+    for (const ContentStep& step : CONTENT) {
+        Report(progress, step.Progress);
+        const std::string failure = step.Run();
+        if (!failure.empty()) {
+            if (error) *error = failure;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace hex::GameLoading

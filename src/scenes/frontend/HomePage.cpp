@@ -127,6 +127,7 @@ bool HomePage::ContinueOffered(BattleMode mode) const {
 
 void HomePage::Start() {
     Node* page = GetNode();
+    page->SetGroupAlpha(1);  // filled in now: it may show
     GameData& data = GameData::Instance();
     Profile& profile = data.TheProfile;
 
@@ -480,6 +481,8 @@ void BuildHomeScene(Scene& scene) {
     auto* root = ui.Create<UiNode>("HomePage");
     root->Stretch();
     auto* home = root->Add<HomePage>();
+    // The scene is drawn once before its first update: an empty page must not flash.
+    root->SetGroupAlpha(0);
 
     auto* main = root->Create<UiNode>(HomeSubPage::Main);
     main->Stretch();
