@@ -1,6 +1,8 @@
 // The home page, the sponsor break and the global keys, on a canvas driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/Analytics.h"
 #include "base/Log.h"
 #include "battle/GameConstant.h"
@@ -11,6 +13,8 @@
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "scenes/HudFixture.h"
+#include "scenes/frontend/CoverPage.h"
+#include "scenes/frontend/GameLoading.h"
 #include "scenes/frontend/GetTileStyle.h"
 #include "scenes/frontend/GlobalScript.h"
 #include "scenes/frontend/HomePage.h"
@@ -315,6 +319,35 @@ TEST_F(HomeTest, BackKeyIsIgnoredOnTheCoverAndOpensOnePromptElsewhere) {
     EXPECT_EQ(root->Count(), 1);
     root->PeekSubPanel()->Get<StandardHintCtrl>()->Cancel();
     EXPECT_FALSE(script->QuitPromptShowing());
+}
+
+TEST_F(HomeTest, CoverStopsOnAMissingPackageStoresNothingAndRetries) {
+    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
+    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
+    AssetBundleManager::Reset();
+    TableDataManager::Reset();
+    GameSetting::AssetsRoot = std::filesystem::path(HEX_BINARY_DIR) / "no-such-assets";
+    scene = std::make_unique<Scene>("Cover");
+    scene->Ui().Resize(1080, 1920);
+    BuildCoverScene(*scene);
+    canvas.reset();
+    auto* cover = scene->Ui().Find("CoverPage")->Get<CoverPage>();
+    BusLog jumps({NotificationName::NotifySceneJump});
+    Drive(10);
+    EXPECT_TRUE(cover->HasFailed());
+    EXPECT_TRUE(cover->Failure->ActiveSelf());
+    EXPECT_NE(cover->FailureMessage().find("cannot be loaded"), std::string::npos) << cover->FailureMessage();
+    EXPECT_FALSE(store.Has(ArchiveKey::Profile));
+    EXPECT_TRUE(jumps.got.empty());
+    GameSetting::AssetsRoot = assets;
+    cover->RetryButton->Press();
+    Drive(20);
+    EXPECT_FALSE(cover->HasFailed());
+    EXPECT_EQ(cover->Progress(), GameLoading::PROGRESS_SOUND_SWITCH);
+    ASSERT_EQ(jumps.got.size(), 1u);
+    EXPECT_EQ(*jumps.got[0].Data<std::string>(), "Home");
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
 }
 
 TEST(SceneJumpTest, AnUnknownSceneIsAnErrorAndNothingChanges) {
