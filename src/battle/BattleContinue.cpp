@@ -92,7 +92,13 @@ bool SetUpContinue(BattleMode mode, std::string* error) {
     core.SetGateData(GateOf(*record));
     if (record->Mode == BattleMode::Challenge && core.GateData() == nullptr)
         Log::Warning("SetUpContinue: gate " + std::to_string(record->TheMapInfo.GameEntry) + " is not in the tables");
-    return core.InitContinue(*record, error);
+    // The battle scene is built from the state the catch-up reaches, not from its notifications.
+    NotificationCenter& bus = NotificationCenter::Instance();
+    const bool enabled = bus.Enabled();
+    bus.SetEnabled(false);
+    const bool ready = core.InitContinue(*record, error);
+    bus.SetEnabled(enabled);
+    return ready;
 }
 
 bool OfferContinue(BattleMode mode) {
