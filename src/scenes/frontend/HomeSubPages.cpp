@@ -28,10 +28,10 @@ std::unique_ptr<UiNode> BuildTitledPage(const std::string& name, const std::stri
     bar->AnchorMax = {1, 1};
     bar->Pivot = {0.5f, 1};
     bar->SizeDelta = {0, 180};
-    bar->SetColor(PanelStyle::BAR);
+    bar->SetColor(Color::Hex(0x263A52));
     Label* label = AddText(bar, "Title", {0, 0}, {800, 120}, 64, Color::White(), true);
     label->Text = title;
-    Button* back = AddButton(bar, "Back", {0, 0}, {130, 130}, "‹", PanelStyle::ACCENT);
+    Button* back = AddButton(bar, "Back", {0, 0}, {130, 130}, "←", PanelStyle::ACCENT);
     back->Place({0, 0.5f}, {100, 0}, {130, 130});
     HomePage* owner = &home;
     back->AddListener([owner] { owner->GotoMainPage(); });
