@@ -77,7 +77,7 @@ const GateMapTableData* GateOf(const Record& record) {
     return TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, record.TheMapInfo.GameEntry);
 }
 
-bool SetUpContinue(BattleMode mode, std::string* error) {
+bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error) {
     const std::optional<Record> record = Recorder::LoadCurrent(mode);
     if (!record) {
         if (error) *error = "no readable stored battle of this mode";
@@ -87,7 +87,6 @@ bool SetUpContinue(BattleMode mode, std::string* error) {
         if (error) *error = "the stored battle is of version " + std::to_string(record->Version);
         return false;
     }
-    BattleCore& core = BattleCore::Instance();
     // Before the catch-up: it may end the battle, and the settlement reads the gate.
     core.SetGateData(GateOf(*record));
     if (record->Mode == BattleMode::Challenge && core.GateData() == nullptr)

@@ -4,6 +4,7 @@
 #include "battle/BattleTypes.h"
 
 namespace hex {
+class BattleCore;
 class GateMapTableData;
 struct Record;
 }
@@ -14,7 +15,7 @@ namespace hex::GameHelper {
 const GateMapTableData* GateOf(const Record& record);
 // Sets the mode's stored battle up again to be played on: its gate first (a catch-up that ends
 // the battle settles it), then the catch-up. False with a message when it cannot be continued.
-bool SetUpContinue(BattleMode mode, std::string* error = nullptr);
+bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error = nullptr);
 
 // Whether continuing the mode's stored current record is to be offered: a record of this
 // version with at least one instruction whose battle is not over. The check sets the battle up

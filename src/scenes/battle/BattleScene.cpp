@@ -289,7 +289,7 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
     }
     case BattleLaunch::Kind::Continue: {
         std::string why;
-        if (!GameHelper::SetUpContinue(BattleMode::Tournament, &why)) {
+        if (!GameHelper::SetUpContinue(core, BattleMode::Tournament, &why)) {
             *error = "the stored ladder battle cannot be continued: " + why;
             return false;
         }

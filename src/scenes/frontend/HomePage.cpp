@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "battle/BattleContinue.h"
+#include "battle/BattleCore.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
@@ -320,7 +321,7 @@ void HomePage::ContinueGame(BattleMode mode) {
     if (mode == BattleMode::Multiplayer || mode == BattleMode::Playback) return;
     try {
         std::string error;
-        if (!GameHelper::SetUpContinue(mode, &error)) {
+        if (!GameHelper::SetUpContinue(BattleCore::Instance(), mode, &error)) {
             Log::Error("HomePage.ContinueGame: " + error);
             return;
         }
