@@ -76,6 +76,34 @@ void BM_EngineStartToEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStartToEmptyFrame)->Unit(benchmark::kMillisecond);
 
+// The interface sprite sheet alone: the largest single step of the loading.
+void BM_SpriteSheetLoad(benchmark::State& state) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    AppOptions o;
+    o.Headless = true;
+    o.Audio = false;
+    o.Width = W;
+    o.Height = H;
+    App& app = App::Instance();
+    if (!app.Init(o)) {
+        state.SkipWithError("no engine");
+        Log::SetSink(previous);
+        return;
+    }
+    GameSetting::AssetsRoot = Assets();
+    GameSetting::Init();
+    const AssetBundleHead& head = GameSetting::AbHeadDict[AssetBundleKey::UiAtlas];
+    if (AssetBundleManager::LoadNow(head.Name, head.Version)) state.SkipWithError("no sprite sheet");
+    for (auto _ : state) {
+        GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
+        GlobalAsset::ClearSpriteSheet();
+    }
+    app.Shutdown();
+    AssetBundleManager::Reset();
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_SpriteSheetLoad)->Unit(benchmark::kMillisecond);
+
 void BM_StartToHomeFirstFrame(benchmark::State& state) {
     const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
     AppOptions o;

@@ -154,7 +154,8 @@ const char* BattleLaunch::Help() {
            "  --replay KEY|@FILE replay a recent game (\"ar0\" ... \"ar19\") or an exported record file\n"
            "  --export-record FILE  at quit, write the stored record of the battle (Base64) to FILE\n"
            "  --digest FILE      at quit, write the battle's state digest (16 hex digits) to FILE\n"
-           "  --seed N           seed the new battle with N (repeatable runs; the clock otherwise)\n"
+           "  --seed N           every clock seed of the run (battles, gifts) is N: repeatable runs; also\n"
+           "                     without a battle flag, from the cover (--digest and --export-record too)\n"
            "  --opponents N      computer players of a ladder battle play as number N (255: idle)\n"
            "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
 }
