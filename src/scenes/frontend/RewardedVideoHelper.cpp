@@ -159,10 +159,14 @@ void RewardedVideoHelper::Report(int id, std::function<void(ShowResult)> onFinis
 
 // ---------------------------------------------------------------------------- the panel
 
+void SponsorBreakCtrl::Awake() {
+    // The wait starts when the panel is made, not at its first frame.
+    _seconds = RewardedVideoHelper::Instance().CountdownSeconds();
+    _startedAt = Time::RealTime();
+}
+
 void SponsorBreakCtrl::Start() {
     RewardedVideoHelper& helper = RewardedVideoHelper::Instance();
-    _seconds = helper.CountdownSeconds();
-    _startedAt = Time::RealTime();
     if (Title) Title->Text = LocalText::SPONSOR_BREAK();
     if (Note) Note->Text = LocalText::SPONSOR_BREAK_NOTE();
     if (TipTitle) TipTitle->Text = LocalText::SPONSOR_BREAK_TIP();

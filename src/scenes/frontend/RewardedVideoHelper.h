@@ -82,6 +82,7 @@ public:
     Button* CloseButton = nullptr;
     Image* Bar = nullptr;  // the part of the wait still to go
 
+    void Awake() override;
     void Start() override;
     void Update(float dt) override;
     void OnDestroy() override;

@@ -94,10 +94,11 @@ TEST_F(FrontendTest, BreakEndsFinishedSkippedOrFailedAndReportsEachOnce) {
     Break()->CloseButton->Press();
     Frames(1);
     EXPECT_EQ(Break(), nullptr);
-    // Closed early: Skipped (after the cooldown).
+    // Closed early, even before its first frame and long into the run: Skipped (after the cooldown).
     now += 90;
-    Show(2, results);
-    Seconds(0.5f);
+    Seconds(16);
+    Instance().ShowRewardedAds(2, [&results](ShowResult r) { results.push_back(r); });
+    ASSERT_NE(Break(), nullptr);
     Break()->CloseButton->Press();
     Frames(1);
     // Not ready (cooldown), and disabled: Failed without a panel.
