@@ -1,97 +1,58 @@
+// Seeds and reads the game's key-value store, for end-to-end runs and for looking at saves.
 #include <iostream>
 
-#include "BattleDrive.h"
-#include "BattleSetup.h"
 #include "Cli.h"
-#include "CliTables.h"
-#include "base/Storage.h"
-#include "battle/BattleCore.h"
-#include "records/Archive.h"
-#include "records/Profile.h"
-#include "records/Recorder.h"
+#include "CliInput.h"
 #include "store/KeyValueStore.h"
 
 namespace hex::cli {
 namespace {
 
-// Reads everything a later start would read from a data folder, without writing to it: the
-// store must open whole, the profile parse, every current record continue and every recent
-// game replay. The kill test (scripts/kill-saves) runs it after each kill.
-int RunStoreCheck(Args& args) {
+int RunStore(Args& args) {
+    const std::string action = args.Next("action (keys, get, set, delete)");
     const std::optional<std::string> folder = args.Option("--data-dir");
-    LoadTables(args);
-    args.Finish();
     if (!folder || folder->empty()) throw UsageError("--data-dir DIR is required");
-    nlohmann::ordered_json faults = nlohmann::ordered_json::array();
+    std::string key, value;
+    if (action == "get" || action == "set" || action == "delete") key = args.Next("KEY");
+    if (action == "set") {
+        const std::string source = args.Next("VALUE, @FILE or -");
+        value = source == "-" ? ReadInput("-") : !source.empty() && source[0] == '@' ? ReadInput(source.substr(1)) : source;
+    }
+    args.Finish();
+    if (action != "keys" && action != "get" && action != "set" && action != "delete")
+        throw UsageError("unknown store action '" + action + "' (keys, get, set, delete)");
     std::string error;
-    std::unique_ptr<KeyValueStore> store;
-    {
-        BattleSession quiet;
-        store = KeyValueStore::Open(*folder, &error);
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(*folder, &error);
+    if (!store) throw UsageError("--data-dir: " + error);
+    if (action == "keys") {
+        const auto keys = store->Keys();
+        if (!keys) throw UsageError("the keys cannot be read (see the log)");
+        for (const std::string& k : *keys) std::cout << k << "\n";
+        return 0;
     }
-    if (!store) throw UsageError("the store does not open: " + error);
-    if (store->SetAside()) faults.push_back("the store was damaged and set aside as " + store->SetAside()->string());
-    Storage::Install(store.get());
-
-    Profile profile;
-    bool profileStored = false;
-    if (const std::optional<std::string> text = store->Get(ArchiveKey::Profile)) {
-        profileStored = true;
-        if (std::optional<Profile> read = Profile::FromJson(*text, &error)) profile = std::move(*read);
-        else faults.push_back("the profile does not parse: " + error);
-    }
-    int current = 0;
-    for (int m = 0; m <= 3; ++m) {
-        const auto mode = static_cast<BattleMode>(m);
-        const bool head = store->Has(Recorder::GetHeadKey(mode));
-        const bool body = store->Has(Recorder::GetBodyKey(mode));
-        if (!head && !body) continue;
-        BattleSession session;
-        std::optional<Record> record = Recorder::LoadCurrent(mode);
-        if (!record) {
-            faults.push_back("the current record of mode " + std::to_string(m) + " does not load");
-            continue;
+    if (action == "get") {
+        std::string stored;
+        switch (store->TryGet(key, stored)) {
+            case IKeyValueStore::ReadResult::Found: std::cout << stored << "\n"; return 0;
+            case IKeyValueStore::ReadResult::Missing: std::cerr << "hexpanse-cli store: no key '" << key << "'\n"; return 1;
+            case IKeyValueStore::ReadResult::Failed: throw UsageError("'" + key + "' cannot be read (see the log)");
         }
-        InstallBuiltInGrades();
-        if (!BattleCore::Instance().InitContinue(*record, &error))
-            faults.push_back("the current record of mode " + std::to_string(m) + " does not continue: " + error);
-        else
-            ++current;
     }
-    int archived = 0;
-    for (const std::string& key : profile.RecordKeys) {
-        BattleSession session;
-        std::optional<Record> record = Recorder::LoadArchived(key);
-        if (!record) {
-            faults.push_back("the recent game " + key + " does not load");
-            continue;
-        }
-        InstallBuiltInGrades();
-        if (!BattleCore::Instance().InitReplay(*record, &error)) {
-            faults.push_back("the recent game " + key + " does not replay: " + error);
-            continue;
-        }
-        PlayRecord(1000);
-        ++archived;
+    if (action == "set") {
+        if (!store->Set(key, value)) throw UsageError("'" + key + "' cannot be stored (see the log)");
+        return 0;
     }
-    Storage::Install(nullptr);
-    nlohmann::ordered_json out;
-    out["profile"] = profileStored;
-    out["current"] = current;
-    out["archived"] = archived;
-    out["faults"] = faults;
-    std::cout << out.dump() << "\n";
-    return faults.empty() ? 0 : 1;
+    if (!store->Delete(key)) throw UsageError("'" + key + "' cannot be deleted (see the log)");
+    return 0;
 }
 
-const RegisterCommand kStoreCheck(
-    "store-check",
-    "  store-check --data-dir DIR [--tables FILE]\n"
-    "      Reads a data folder as the next start would, writing nothing: the store opens whole (a\n"
-    "      damaged one would be set aside), the profile parses, every current record continues and\n"
-    "      every recent game the profile lists replays. Prints {\"profile\", \"current\", \"archived\",\n"
-    "      \"faults\"}; exit code 1 when there is a fault.",
-    RunStoreCheck);
+const RegisterCommand kStore("store",
+                             "  store keys --data-dir DIR | store get KEY --data-dir DIR\n"
+                             "  store set KEY VALUE|@FILE|- --data-dir DIR | store delete KEY --data-dir DIR\n"
+                             "      The game's key-value store in DIR (created when missing): lists its keys in byte\n"
+                             "      order, prints a value (exit 1 when the key is missing), stores a value (the\n"
+                             "      argument, a file's bytes, or stdin), or deletes a key.",
+                             RunStore);
 
 }  // namespace
 }  // namespace hex::cli

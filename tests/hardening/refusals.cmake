@@ -71,7 +71,7 @@ if(TARGET hexpanse)
   # A store cut short is kept aside, the game starts afresh and the start screen says so, once.
   if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
     add_test(NAME hardening.game_sets_a_damaged_store_aside
-      COMMAND sh -c "d=\"$2/damaged\"; rm -rf \"$d\"; \"$1\" ladder --map 1001 --size 1 --grade 1 --seed 3 --data-dir \"$d\" --tables \"$3\" >/dev/null || exit 1; head -c 8192 \"$d/store.sqlite\" > \"$d/cut\" && mv \"$d/cut\" \"$d/store.sqlite\" || exit 1; \"$0\" --headless --fixed-dt --seconds 2 --data-dir \"$d\" 2>&1 | grep -q 'Start: Your saved games were damaged' || exit 2; ls \"$d\" | grep -q '^store.sqlite.bad-' || exit 3; ! \"$0\" --headless --fixed-dt --seconds 2 --data-dir \"$d\" 2>&1 | grep -q 'damaged'"
+      COMMAND sh -c "d=\"$2/damaged\"; rm -rf \"$d\"; \"$1\" ladder --map 1001 --size 1 --grade 1 --seed 3 --data-dir \"$d\" --tables \"$3\" >/dev/null || exit 1; head -c 8192 \"$d/store.sqlite\" > \"$d/cut\" && mv \"$d/cut\" \"$d/store.sqlite\" || exit 1; \"$0\" --headless --fixed-dt --seconds 2 --data-dir \"$d\" 2>&1 | grep -q 'Cover: The saved games could not be read' || exit 2; ls \"$d\" | grep -q '^store.sqlite.bad-' || exit 3; ! \"$0\" --headless --fixed-dt --seconds 2 --data-dir \"$d\" 2>&1 | grep -q 'damaged\\|could not be read'"
               $<TARGET_FILE:hexpanse> $<TARGET_FILE:hexpanse-cli> ${HARDEN_DIR} ${HEX_TABLES_FILE})
     set_tests_properties(hardening.game_sets_a_damaged_store_aside PROPERTIES TIMEOUT 60 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
