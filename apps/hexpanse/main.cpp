@@ -55,7 +55,7 @@ const char* HELP =
     "  down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER] | wheel X Y STEPS\n"
     "  key NAME | text \"TEXT\" | compose \"TEXT\" | shot NAME.png | timescale K | quit\n"
     "Positions are window pixels from the top-left corner.\n"
-    "Files (--script FILE, --replay @FILE) must be regular files of at most 1 MiB.\n";
+    "Files (--script FILE, --replay @FILE, --config FILE) must be regular files of at most 1 MiB.\n";
 
 fs::path ExeDir() {
     std::error_code ec;

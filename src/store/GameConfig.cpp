@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "store/BoundedFile.h"
 #include "store/Executable.h"
 
 namespace hex {
@@ -130,17 +131,16 @@ GameConfig GameConfig::Load(const std::filesystem::path& file, std::vector<std::
         Log::Info("Configuration: no " + file.string() + "; the defaults are used");
         return {};
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        const std::string message = "cannot read " + file.string() + "; the defaults are used";
+    std::string why;
+    const std::optional<std::string> text = BoundedFile::Read(file, BoundedFile::MAX_TEXT_BYTES, &why);
+    if (!text) {
+        const std::string message = why + "; the defaults are used";
         Log::Warning("Configuration: " + message);
         if (warnings) warnings->push_back(message);
         return {};
     }
     Log::Info("Configuration: " + file.string());
-    return Parse(text.str(), warnings);
+    return Parse(*text, warnings);
 }
 
 std::filesystem::path GameConfig::DefaultFile() { return ExecutableDir() / FILE_NAME; }
