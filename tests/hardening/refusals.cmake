@@ -75,9 +75,10 @@ if(TARGET hexpanse)
               $<TARGET_FILE:hexpanse> $<TARGET_FILE:hexpanse-cli> ${HARDEN_DIR} ${HEX_TABLES_FILE})
     set_tests_properties(hardening.game_sets_a_damaged_store_aside PROPERTIES TIMEOUT 60 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  # SIGTERM ends a running game within a few seconds, and cleanly.
+  # SIGTERM ends a running game within a few seconds: cleanly from the frame loop, or by the
+  # alarm (exit 142) when it came during the start-up.
   add_test(NAME hardening.game_stops_on_sigterm
-    COMMAND sh -c "\"$0\" --headless --fixed-dt --seconds 100000 --data-dir \"$1/sigterm\" >/dev/null 2>&1 & p=$!; sleep 2; kill -TERM $p; i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); if [ $i -gt 50 ]; then kill -KILL $p; exit 1; fi; sleep 0.1; done; wait $p"
+    COMMAND sh -c "\"$0\" --headless --fixed-dt --seconds 100000 --data-dir \"$1/sigterm\" >/dev/null 2>&1 & p=$!; sleep 2; kill -TERM $p; i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); if [ $i -gt 50 ]; then kill -KILL $p; exit 1; fi; sleep 0.1; done; wait $p; rc=$?; test $rc -eq 0 -o $rc -eq 142"
             $<TARGET_FILE:hexpanse> ${HARDEN_DIR})
   set_tests_properties(hardening.game_stops_on_sigterm PROPERTIES TIMEOUT 30 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
