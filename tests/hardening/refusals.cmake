@@ -26,7 +26,6 @@ if(TARGET hexpanse-cli)
       "sim-start-power-overflows|sim|--setup|${HARDEN_DIR}/sim-huge-start.json|--record"
       "ladder-negative-seed|ladder|--map|1001|--size|1|--grade|1|--seed|-1|--tables|${HEX_TABLES_FILE}"
       "ladder-negative-human-seed|ladder|--map|1001|--size|1|--grade|1|--human-seed|-5|--tables|${HEX_TABLES_FILE}"
-      "replay-negative-round-cap|replay|--record|AAAA|--max-rounds|-2"
       "replay-endless-device|replay|--record|@/dev/zero"
       "continue-endless-device|continue|--record|@/dev/zero"
       "replay-folder|replay|--record|@${HARDEN_DIR}"
@@ -40,6 +39,11 @@ if(TARGET hexpanse-cli)
               $<TARGET_FILE:hexpanse-cli> ${parts})
     set_tests_properties(hardening.cli_refuses.${name} PROPERTIES TIMEOUT 20)
   endforeach()
+  # A round cap below 1 replays nothing: refused, for a record that would replay.
+  add_test(NAME hardening.cli_refuses.replay-negative-round-cap
+    COMMAND sh -c "rec=$(\"$0\" sim --setup \"$1\" --record --max-rounds 3 | sed 's/.*\"record\":\"\\([^\"]*\\)\".*/\\1/'); test -n \"$rec\" || exit 1; \"$0\" replay --record \"$rec\" --max-rounds 3 >/dev/null || exit 1; err=$(\"$0\" replay --record \"$rec\" --max-rounds -2 2>&1 >/dev/null); test $? -eq 2 && test $(printf '%s\\n' \"$err\" | wc -l) -eq 1"
+            $<TARGET_FILE:hexpanse-cli> ${HARDEN_SETUP})
+  set_tests_properties(hardening.cli_refuses.replay-negative-round-cap PROPERTIES TIMEOUT 20)
   # A fifo nobody writes to would block the open for ever.
   add_test(NAME hardening.cli_refuses.replay-fifo
     COMMAND sh -c "f=\"$1/fifo\"; rm -f \"$f\"; mkfifo \"$f\" || exit 1; \"$0\" replay --record \"@$f\" 2>/dev/null; rc=$?; rm -f \"$f\"; test $rc -eq 2"
