@@ -1,4 +1,5 @@
 // hexpanse: the game.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/frontend/FrontendTemplates.h"
 #include "scenes/frontend/SceneJumpCtrl.h"
 #ifdef HEX_HAVE_KEY_VALUE_STORE
 #include "store/KeyValueStore.h"
@@ -33,6 +35,8 @@ const char* HELP =
     "\n"
     "Options:\n"
     "  --gallery          open the engine gallery (every widget, easing, style and language)\n"
+    "  --pages [PAGE]     open the front-end pages on their own: CreateGame (default), Settings,\n"
+    "                     Profile or Achievements, with tabs between them\n"
     "  --headless         run without a window or sound (offscreen software renderer)\n"
     "  --script FILE      play a timed list of taps, holds, drags, pinches, keys and shots, then quit\n"
     "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
@@ -89,7 +93,7 @@ int main(int argc, char** argv) {
 
     hex::AppOptions options;
     fs::path dataDir, assets;
-    bool gallery = false;
+    bool gallery = false, pages = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -104,6 +108,16 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--gallery") {
             gallery = true;
+        } else if (a == "--pages") {
+            pages = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                hex::PagesSceneFirstPage = argv[++i];
+                const auto& names = hex::FrontendPageNames();
+                if (std::find(names.begin(), names.end(), hex::PagesSceneFirstPage) == names.end()) {
+                    std::cerr << "hexpanse: --pages takes CreateGame, Settings, Profile or Achievements\n";
+                    return 2;
+                }
+            }
         } else if (a == "--headless") {
             options.Headless = true;
         } else if (a == "--script") {
@@ -182,6 +196,7 @@ int main(int argc, char** argv) {
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::App::RegisterScene("Cover", hex::BuildStart);
     hex::RegisterBattleScene();
+    hex::RegisterPagesScene();
     if (launch) {
         std::string error;
         if (!hex::OpenBattle(*launch, &error)) {
@@ -189,6 +204,14 @@ int main(int argc, char** argv) {
             app.Shutdown();
             return 2;
         }
+    } else if (pages) {
+        std::string error;
+        if (!hex::LoadGameData(&error)) {
+            std::cerr << "hexpanse: " << error << "\n";
+            app.Shutdown();
+            return 2;
+        }
+        app.LoadScene("Pages");
     } else {
         app.LoadScene(gallery ? "Gallery" : "Cover");
     }
