@@ -2,8 +2,8 @@
 
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "content/LocalText.h"
 #include "content/TableDataManager.h"
 #include "engine/App.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/NotificationCenter.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "records/Archive.h"
