@@ -420,7 +420,7 @@ std::unique_ptr<Node> BuildPurchasePrompt() {
     ctrl->CoinIcon = AddImage(p, "CoinIcon", {-70, -150}, {70, 70}, Color::White(), "IconCoin");
     ctrl->Price = AddText(p, "Price", {40, -150}, {200, 80}, 52, PanelStyle::GOLD, true, TextAlign::Left);
     ctrl->Tip = AddText(p, "Tip", {0, -225}, {680, 50}, 32, PanelStyle::NEGATIVE, true);
-    Button* confirm = AddButton(p, "Confirm", {-150, -310}, {260, 100}, "OK", PanelStyle::POSITIVE);
+    Button* confirm = AddButton(p, "Confirm", {-150, -310}, {260, 100}, "", PanelStyle::POSITIVE);
     ctrl->TickIcon = AddImage(confirm, "Tick", {0, 0}, {64, 64}, Color::White(), "IconChecked");
     confirm->AddListener([ctrl] { ctrl->Confirm(); });
     Button* close = AddButton(p, "Close", {150, -310}, {260, 100}, "X", PanelStyle::NEGATIVE, "IconClose");

@@ -4,7 +4,7 @@
 
 namespace hex {
 
-void ConfigItemCtrl::Awake() {
+void ConfigItemCtrl::Start() {
     if (_wired) return;
     _wired = true;
     if (PrevGo != nullptr) PrevGo->AddListener([this] { Prev(); });

@@ -18,8 +18,8 @@ public:
     Button* PrevGo = nullptr;
     Button* NextGo = nullptr;
 
-    // Hooks the arrows up to Prev() and Next().
-    void Awake() override;
+    // Hooks the arrows up to Prev() and Next() (they are set after the control is added).
+    void Start() override;
 
     void Init(std::vector<int> values, int index, bool loop);
     void OnSetCurrent(Action action) { _action = std::move(action); }

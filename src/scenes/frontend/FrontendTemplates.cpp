@@ -85,7 +85,8 @@ void BuildPagesScene(Scene& scene) {
         tabs->Pages.push_back(static_cast<UiNode*>(holder->AddChild(std::move(page))));
         if (names[i] == PagesSceneFirstPage) first = static_cast<int>(i);
         const float x = (static_cast<float>(i) - 1.5f) * 255;
-        Button* b = AddButton(bar, names[i] + "Tab", {0, 0}, {240, 110}, TabText(names[i]), PanelStyle::ACCENT);
+        Button* b = AddButton(bar, names[i] + "Tab", {0, 0}, {240, 110}, "", PanelStyle::ACCENT);
+        b->SetLabel(TabText(names[i]), 30)->Wrap = false;
         b->AnchorMin = b->AnchorMax = {0.5f, 0.5f};
         b->AnchoredPosition = {x, 0};
         const int index = static_cast<int>(i);

@@ -37,7 +37,7 @@ TEST_F(CreateGamePageTest, ANewProfileOffersOneMapTheSmallestSizeAndTheFirstGrad
     EXPECT_EQ(setup->ScoreBonus->CurrentNumber(), 100);
     EXPECT_EQ(setup->CoinBonus->CurrentNumber(), 20);
 
-    setup->MapConfig->Next();
+    setup->MapConfig->NextGo->Press();
     EXPECT_EQ(Tip(), LocalText::CLICK_VIEW()) << "the gallery is where more maps come from";
     EXPECT_EQ(Count(AssetName::UI_Error), 1);
     EXPECT_EQ(setup->MapConfig->Current(), 1001);
@@ -159,6 +159,7 @@ protected:
         return gallery;
     }
     MapItemCtrl* Row(int map) {
+        if (gallery == nullptr) return nullptr;
         for (MapItemCtrl* item : gallery->Items())
             if (item->Entry() == map) return item;
         return nullptr;
