@@ -103,7 +103,11 @@ void ProfilePage::Init() {
             total.TotalScore += s->TotalScore;
             total.TotalCoins += s->TotalCoins;
         }
-    if (Overall != nullptr) Overall->Init(0, total);
+    if (Overall != nullptr) {
+        Overall->Init(0, total);
+        // The overall block has no map, so no map icon either.
+        if (Overall->Icon != nullptr && !Overall->Icon->Picture) Overall->Icon->SetActive(false);
+    }
     Node* insertAfter = Overall != nullptr ? Overall->GetNode() : nullptr;
     std::size_t used = 0;
     for (int map : owned) {
