@@ -274,9 +274,8 @@ void PurchasePromptCtrl::Confirm() {
         return;
     }
     if (_ad) {
-        Node* self = GetNode();
-        VideoOffer::Show(VideoOffer::STYLE_UNLOCK, [this, self](ShowResult result) {
-            if (self->IsDestroyed()) return;
+        VideoOffer::Show(VideoOffer::STYLE_UNLOCK, [this, alive = _alive](ShowResult result) {
+            if (!*alive || GetNode()->IsDestroyed()) return;
             if (result == ShowResult::Finished) Own(0);
             else if (result == ShowResult::Skipped) Log::Warning("Video was skipped - Do NOT reward the player");
             else Log::Error("Video failed to show");

@@ -111,11 +111,15 @@ public:
     void Init(const TileStyleTableData& style, bool ad);
     void Confirm();
     void Close();
+    ~PurchasePromptCtrl() override { *_alive = false; }
+    void OnDestroy() override { *_alive = false; }
     int Entry() const { return _entry; }
     bool Ad() const { return _ad; }
 
 private:
     void Own(int paid);
+    // The video's answer may come after the prompt is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     int _entry = 0;
     int _price = 0;
     bool _ad = false;

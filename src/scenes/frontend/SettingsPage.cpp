@@ -117,9 +117,8 @@ void SettingsPage::ShowSignState(bool signedIn) {
 void SettingsPage::Sign() {
     IGameService& service = GameService::Instance();
     if (service.IsSignedIn()) return;
-    Node* self = GetNode();
-    service.SignIn([this, self](bool ok, const std::string& message) {
-        if (self->IsDestroyed()) return;
+    service.SignIn([this, alive = _alive](bool ok, const std::string& message) {
+        if (!*alive) return;
         if (!ok) Log::Warning("Sign-in: " + message);
         ShowSignState(ok);
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     Label* SignValue = nullptr;
 
     void Start() override;
+    ~SettingsPage() override { *_alive = false; }
+    void OnDestroy() override { *_alive = false; }
     void Refresh();
 
     void SwitchSoundEnabled();
@@ -53,6 +56,8 @@ public:
 
 private:
     void ShowSignState(bool signedIn);
+    // The game service answers later; the page may be gone by then.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // The language picker: six buttons, every language named in itself.

@@ -124,6 +124,23 @@ TEST_F(CollectionPageTest, AStyleBothAdsAndPricedGoesByVideoOnlyWhileOneIsReady)
     EXPECT_EQ(Count(AssetName::UI_Pay), 1);
 }
 
+TEST_F(CollectionPageTest, AVideoThatEndsAfterThePromptClosedUnlocksNothing) {
+    std::function<void(ShowResult)> pending;
+    VideoOffer::ReadyOverride = [] { return true; };
+    VideoOffer::ShowOverride = [&pending](int, std::function<void(ShowResult)> done) { pending = std::move(done); };
+    OpenCollection();
+    collection->TileStyleItemClicked(1006);
+    Frames(1);
+    auto* prompt = Top<PurchasePromptCtrl>();
+    ASSERT_TRUE(prompt != nullptr && prompt->Ad());
+    prompt->Confirm();
+    prompt->Close();
+    Frames(2);
+    ASSERT_TRUE(pending);
+    pending(ShowResult::Finished);
+    EXPECT_EQ(profile().GetTileStyle(1006), 0);
+}
+
 TEST_F(CollectionPageTest, TheCompactPickerOffersTheGivenStylesAndAnnouncesTheChoice) {
     BusLog log({NotificationName::NotifyEditorPlayerStyle});
     UiNode* panel = popup->PushSubPanel(GameHelper::LoadTemplate(AssetBundleKey::Templates, AssetName::CollectionLite),
@@ -134,7 +151,9 @@ TEST_F(CollectionPageTest, TheCompactPickerOffersTheGivenStylesAndAnnouncesTheCh
     EXPECT_EQ(lite->Buttons()[1]->Tag, 1004);
     lite->Buttons()[2]->Press();
     ASSERT_EQ(log.got.size(), 1u);
-    EXPECT_EQ(*log.got[0].Data<int>(), 1007);
+    const int* entry = log.got[0].Data<int>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(*entry, 1007);
     EXPECT_TRUE(popup->IsEmpty());
 }
 

@@ -86,7 +86,9 @@ TEST_F(ProfilePageTest, TheSummaryNamesEachModeInItsOwnWay) {
         Image icon;
         GameHelper::FillRecordSummary(&r, &icon, &mode, &size, &grade);
         EXPECT_EQ(mode.ActiveSelf(), c.ModeShown) << c.Name;
-        if (c.ModeShown) EXPECT_EQ(mode.Text, c.ModeText) << c.Name;
+        if (c.ModeShown) {
+            EXPECT_EQ(mode.Text, c.ModeText) << c.Name;
+        }
         EXPECT_EQ(size.Text, c.SizeText) << c.Name;
         EXPECT_EQ(grade.Text, c.GradeText) << c.Name;
     }
@@ -170,7 +172,9 @@ TEST_F(ProfilePageTest, ReplayingARecentGameOpensTheBattle) {
     ASSERT_TRUE(row->Replay->ActiveSelf());
     row->Replay->Press();
     ASSERT_EQ(log.got.size(), 1u);
-    EXPECT_EQ(*log.got[0].Data<std::string>(), "Battle");
+    const std::string* scene = log.got[0].Data<std::string>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(*scene, "Battle");
     EXPECT_EQ(core.Mode(), BattleMode::Playback);
 }
 

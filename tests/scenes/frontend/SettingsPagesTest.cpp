@@ -63,7 +63,9 @@ TEST_F(SettingsPagesTest, TheLanguagePickerOnlyClosesWithoutAChangeAndReloadsHom
     EXPECT_EQ(picker->Buttons[3]->GetColor(), LanguageSelectorCtrl::SELECTED);
     picker->Confirm();
     ASSERT_EQ(log.got.size(), 1u);
-    EXPECT_EQ(*log.got[0].Data<std::string>(), "Home");
+    const std::string* scene = log.got[0].Data<std::string>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(*scene, "Home");
     EXPECT_EQ(Options::FromJson(*store.Get(ArchiveKey::Options))->Language, kLanguage::Japanese);
 }
 
@@ -119,7 +121,10 @@ TEST_F(SettingsPagesTest, CollectingAnAchievementPaysOnceAndMovesItToTheEnd) {
     AchievementItem* first = rows.front();
     achievements->Receive(first);
     EXPECT_EQ(profile().Coin, 10 + table->Reward());
-    EXPECT_TRUE(Stored().Achievements.Find(1101)->Received) << "saved at once";
+    const Profile stored = Stored();
+    const Achieve* saved = stored.Achievements.Find(1101);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->Received) << "saved at once";
     EXPECT_EQ(achievements->Rows().back(), first) << "collected rows go last, by entry";
     EXPECT_EQ(achievements->Rows()[achievements->Rows().size() - 2]->TableData()->Entry(), 1001);
     EXPECT_EQ(first->RewardText->Text, LocalText::RECEIVED());
