@@ -1,7 +1,7 @@
 // Helper of the front-end pages' headless run: prepares the store the run starts from and
 // checks what the run left in it.
 //   hexpanse-pages-e2e seed DATA TABLES     the profile, an editor map, one recent game made old
-//   hexpanse-pages-e2e check KEY=VALUE... DATA   facts about the stored profile after a step
+//   hexpanse-pages-e2e check KEY=VALUE... DATA   facts about the stored profile and options
 //   hexpanse-pages-e2e deleted DATA         after deleting the profile: what is gone, what stays
 #include <fstream>
 #include <iostream>
@@ -77,6 +77,7 @@ int Deleted(hex::IKeyValueStore& store) {
 
 int Check(const std::vector<std::string>& facts) {
     if (!hex::GameHelper::LoadArchive(hex::ArchiveKey::Profile)) return Fail("the stored profile is damaged");
+    if (!hex::GameHelper::LoadArchive(hex::ArchiveKey::Options)) return Fail("the stored options are damaged");
     const hex::Profile& p = hex::GameData::Instance().TheProfile;
     for (const std::string& fact : facts) {
         const auto eq = fact.find('=');
@@ -85,6 +86,7 @@ int Check(const std::vector<std::string>& facts) {
         const int value = std::stoi(fact.substr(eq + 1));
         int have = 0;
         if (key == "coin") have = p.Coin;
+        else if (key == "language") have = static_cast<int>(hex::GameData::Instance().TheOptions.Language);
         else if (key == "map") {
             const bool* owned = p.Maps.Find(value);
             have = owned != nullptr && *owned ? value : 0;
