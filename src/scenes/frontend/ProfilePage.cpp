@@ -79,6 +79,20 @@ void RecordItemCtrl::Playback() {
 
 // ------------------------------------------------------------------------ profile page
 
+namespace {
+
+// The statistics rows are dark text: they unfold over a paper card, as the recent games do.
+void AddPaper(SubtotalCtrl* block) {
+    if (block == nullptr || block->Viewport == nullptr || block->Viewport->Find("Paper") != nullptr) return;
+    auto* paper = block->Viewport->Create<Image>("Paper");
+    paper->Stretch();
+    paper->SetColor(PanelStyle::PAPER);
+    paper->RaycastTarget = false;
+    paper->SetAsFirstSibling();
+}
+
+}  // namespace
+
 void ProfilePage::Start() {
     if (!_initialised) Init();
 }
@@ -105,6 +119,7 @@ void ProfilePage::Init() {
         }
     if (Overall != nullptr) {
         Overall->Init(0, total);
+        AddPaper(Overall);
         // The overall block has no map, so no map icon either.
         if (Overall->Icon != nullptr && !Overall->Icon->Picture) Overall->Icon->SetActive(false);
     }
@@ -120,6 +135,7 @@ void ProfilePage::Init() {
             Node* made = Content->AddChild(BuildSubtotal());
             if (insertAfter != nullptr) made->SetSiblingIndex(insertAfter->SiblingIndex() + 1);
             _blocks.push_back(made->Get<SubtotalCtrl>());
+            AddPaper(_blocks.back());
         }
         if (used >= _blocks.size()) break;
         const Subtotal* s = profile.Subtotals.Find(map);
