@@ -170,7 +170,7 @@ void PlaygroundPage::OnItemClicked(int index, int map) {
     if (Owns(map)) {
         NotificationCenter::Instance().Post(NotificationName::NotifyMapSelected, map);
         Frontend::Sound(AssetName::UI_Click);
-        Close();
+        Frontend::ClosePanel(GetNode());
         return;
     }
     item->Unlock();
