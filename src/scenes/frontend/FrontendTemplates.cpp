@@ -17,7 +17,7 @@
 
 namespace hex {
 
-void RegisterFrontendTemplates() {
+void RegisterPageTemplates() {
     Templates::Register(AssetName::PlaygroundPage, BuildPlaygroundPage);
     Templates::Register(AssetName::CollectionPage, BuildCollectionPage);
     Templates::Register(AssetName::PurchasePrompt, BuildPurchasePrompt);
@@ -98,7 +98,7 @@ void BuildPagesScene(Scene& scene) {
 }
 
 void RegisterPagesScene() {
-    RegisterFrontendTemplates();
+    RegisterPageTemplates();
     App::RegisterScene("Pages", BuildPagesScene);
 }
 

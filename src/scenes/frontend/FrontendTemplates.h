@@ -11,7 +11,7 @@ class Scene;
 // Registers the panel templates of the front-end pages: "PlaygroundPage", "CollectionPage",
 // "PurchasePrompt", "CollectionLite", "LanguageSelector", "ProductionStaff", and the shared
 // ones they open ("StandardHint", "GameAssistant", "PopupRoot", "Coin").
-void RegisterFrontendTemplates();
+void RegisterPageTemplates();
 
 // The home's sub-pages by name ("CreateGame", "Settings", "Profile", "Achievements"); none for
 // another name.

@@ -47,7 +47,7 @@ protected:
             ASSERT_FALSE(AssetBundleManager::LoadNow(head.Name, head.Version));
         }
         GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
-        RegisterFrontendTemplates();
+        RegisterPageTemplates();
         soundRoot = std::make_unique<Node>("Sounds");
         soundRoot->Create<Node>("Track")->Add<AudioSource>(std::make_unique<SoundNames>(&sounds));
         AudioManager::Instance().ClipLoader = [](const std::string& path) {
