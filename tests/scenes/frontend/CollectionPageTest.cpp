@@ -5,13 +5,13 @@
 #include "engine/Assets.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/CollectionPage.h"
-#include "scenes/frontend/FrontendFixture.h"
+#include "scenes/frontend/PagesFixture.h"
 #include "scenes/frontend/RewardedVideoHelper.h"
 
 namespace hex::test {
 namespace {
 
-class CollectionPageTest : public FrontendTest {
+class CollectionPageTest : public PagesTest {
 protected:
     CollectionPage* OpenCollection() {
         popup->PushSubPanel(GameHelper::LoadTemplate(AssetBundleKey::Templates, AssetName::CollectionPage), true, false);
@@ -96,6 +96,7 @@ TEST_F(CollectionPageTest, BuyingWithCoinsMovesTheStyleToTheOwnedOnesWithItsNewM
 
 TEST_F(CollectionPageTest, AStyleBothAdsAndPricedGoesByVideoOnlyWhileOneIsReady) {
     profile().Coin = 1000;
+    VideoOffer::ReadyOverride = [] { return false; };
     OpenCollection();  // no video ready: style 1006 is sold for coins
     EXPECT_FALSE(collection->Item(1006)->Ad());
     collection->TileStyleItemClicked(1006);

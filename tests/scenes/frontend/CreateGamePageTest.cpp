@@ -6,14 +6,14 @@
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/ConfigItemCtrl.h"
 #include "scenes/frontend/CreateGamePage.h"
-#include "scenes/frontend/FrontendFixture.h"
+#include "scenes/frontend/PagesFixture.h"
 #include "scenes/frontend/PlaygroundPage.h"
 #include "scenes/frontend/TextFormat.h"
 
 namespace hex::test {
 namespace {
 
-class CreateGamePageTest : public FrontendTest {
+class CreateGamePageTest : public PagesTest {
 protected:
     CreateGamePage* OpenSetup() { return setup = Open<CreateGamePage>(BuildCreateGamePage()); }
     void OwnStyles(int n) {

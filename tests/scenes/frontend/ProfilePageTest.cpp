@@ -5,7 +5,7 @@
 #include "content/LocalText.h"
 #include "records/Recorder.h"
 #include "scenes/battle/GameResultCtrl.h"
-#include "scenes/frontend/FrontendFixture.h"
+#include "scenes/frontend/PagesFixture.h"
 #include "scenes/frontend/ProfilePage.h"
 #include "scenes/frontend/RecordSummary.h"
 #include "scenes/frontend/TextFormat.h"
@@ -40,7 +40,7 @@ Record MakeRecord(BattleMode mode, int version = GameConstant::BATTLE_VERSION, s
     return r;
 }
 
-class ProfilePageTest : public FrontendTest {
+class ProfilePageTest : public PagesTest {
 protected:
     void Archive(const std::string& key, const Record& r) {
         store.Set(key, Recorder::EncodeRecord(r));

@@ -6,7 +6,7 @@
 #include "records/GameService.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/AchievementsPage.h"
-#include "scenes/frontend/FrontendFixture.h"
+#include "scenes/frontend/PagesFixture.h"
 #include "scenes/frontend/SettingsPage.h"
 #include "scenes/frontend/StandardHintCtrl.h"
 #include "scenes/frontend/TextFormat.h"
@@ -15,7 +15,7 @@
 namespace hex::test {
 namespace {
 
-class SettingsPagesTest : public FrontendTest {};
+class SettingsPagesTest : public PagesTest {};
 
 TEST_F(SettingsPagesTest, SwitchesShowTheirStateAndAreStoredAtOnce) {
     auto* settings = Open<SettingsPage>(BuildSettingsPage());

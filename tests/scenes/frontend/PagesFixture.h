@@ -20,9 +20,9 @@
 
 namespace hex::test {
 
-class SoundNames final : public ISoundTrack {
+class PageSounds final : public ISoundTrack {
 public:
-    explicit SoundNames(std::vector<std::string>* played) : _played(played) {}
+    explicit PageSounds(std::vector<std::string>* played) : _played(played) {}
     void Play(const SoundClipPtr& clip, bool) override { _played->push_back(clip ? clip->Name() : "?"); }
     bool IsPlaying() const override { return false; }
     void Stop() override {}
@@ -32,7 +32,7 @@ private:
     std::vector<std::string>* _played;
 };
 
-class FrontendTest : public HudTest {
+class PagesTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
@@ -49,7 +49,7 @@ protected:
         GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
         RegisterPageTemplates();
         soundRoot = std::make_unique<Node>("Sounds");
-        soundRoot->Create<Node>("Track")->Add<AudioSource>(std::make_unique<SoundNames>(&sounds));
+        soundRoot->Create<Node>("Track")->Add<AudioSource>(std::make_unique<PageSounds>(&sounds));
         AudioManager::Instance().ClipLoader = [](const std::string& path) {
             return std::make_shared<SoundClip>(nullptr, path.substr(path.find_last_of('/') + 1));
         };
