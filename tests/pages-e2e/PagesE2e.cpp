@@ -1,6 +1,7 @@
 // Helper of the front-end pages' headless run: prepares the store the run starts from and
 // checks what the run left in it.
-//   hexpanse-pages-e2e seed DATA TABLES     the profile, an editor map, one recent game made old
+//   hexpanse-pages-e2e seed DATA TABLES     an editor map, and the older recent game made a record
+//                                           of the previous version (forms the store tool cannot write)
 //   hexpanse-pages-e2e check KEY=VALUE... DATA   facts about the stored profile and options
 //   hexpanse-pages-e2e deleted DATA         after deleting the profile: what is gone, what stays
 #include <fstream>
@@ -13,7 +14,6 @@
 #include "battle/MapInfo.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "records/Achievements.h"
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
@@ -37,17 +37,8 @@ bool LoadTables(const std::string& file) {
 int Seed(hex::IKeyValueStore& store, const std::string& tables) {
     if (!LoadTables(tables)) return Fail("cannot read the tables " + tables);
     if (!hex::GameHelper::LoadArchive(hex::ArchiveKey::Profile)) return Fail("the stored profile is damaged");
-    hex::Profile& p = hex::GameData::Instance().TheProfile;
+    const hex::Profile& p = hex::GameData::Instance().TheProfile;
     if (p.RecordKeys.size() < 2) return Fail("two recent games are needed, the store has " + std::to_string(p.RecordKeys.size()));
-    p.Coin = 5000;
-    p.GateStars[1013] = 3;
-    hex::GameHelper::SyncAchievements();
-    for (auto& [entry, a] : p.Achievements) {
-        a.Progress = 0;
-        a.Received = false;
-    }
-    p.Achievements[1101].Progress = 1;  // one completed, reward not collected
-    if (!hex::GameHelper::SaveArchive(hex::ArchiveKey::Profile)) return Fail("cannot store the profile");
 
     // The older of the two recent games becomes a record of the previous version.
     std::optional<hex::Record> old = hex::Recorder::LoadArchived(p.RecordKeys.front());
@@ -61,7 +52,7 @@ int Seed(hex::IKeyValueStore& store, const std::string& tables) {
     map.MapRow = 10;
     map.MapData.assign(static_cast<std::size_t>(map.MapCol * map.MapRow), 1u | (128u << 8));
     if (!hex::MapInfo::Save(0, map)) return Fail("cannot store the editor map");
-    std::cout << "seeded: 5000 coins, gate 1013, achievement 1101, cm0, " << p.RecordKeys.front() << " at version 16\n";
+    std::cout << "seeded: cm0, " << p.RecordKeys.front() << " at version 16\n";
     return 0;
 }
 
