@@ -136,7 +136,7 @@ void GameResultCtrl::Init(bool result) {
     if (Version) Version->Text = "V " + DeviceBridge::AppVersion();
     if (Title) Title->Text = result ? LocalText::VICTORY() : LocalText::FAILURE();
     _record = Recorder::Instance().TheRecord();
-    GameHelper::Mitsubishi(&_record, Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (Round) Round->Text = Format(LocalText::ROUND_S(), core.Round());
 
     _items = BuildScoreGraph(GraphBoard, GraphItem, _record.Sections, GRAPH_WIDTH, GRAPH_HEIGHT, GRAPH_GROW);
@@ -247,19 +247,18 @@ void GameResultCtrl::Update(float) {
 void GameResultCtrl::WatchVideo() {
     if (VideoButton) VideoButton->SetActive(false);
     _adsShow = false;
-    RewardedVideoHelper::Instance().ShowRewardedAds(ADS_OFFER, [this](ShowResult r) { OnVideoResult(r); });
+    RewardedVideoHelper::Instance().ShowRewardedAds(ADS_OFFER, [this](ShowResult r) { OnVideoResult(r); }, GetNode());
 }
 
 void GameResultCtrl::OnVideoResult(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: Log::Warning("Video failed to show"); return;
+        case ShowResult::Failed: Log::Error("Video failed to show"); return;
         case ShowResult::Skipped: Log::Warning("Video was skipped - Do NOT reward the player"); return;
         case ShowResult::Finished: break;
     }
     GameData::Instance().TheProfile.Coin += _addCoin;
     Sound(AssetName::UI_Digital);
     if (Coin) Coin->SetTween(_addCoin, 2 * _addCoin, COUNT);
-    Analytics::Send("ad_complete", {{"ad", ADS_OFFER}});
     GameHelper::SaveArchive(ArchiveKey::Profile);
 }
 
@@ -310,7 +309,7 @@ void GameSummaryCtrl::Init(int rank, const std::string& username, const Record& 
     _record = record;
     if (Rank) Rank->Text = Format("No.{0}", rank);
     if (Username) Username->Text = username;
-    GameHelper::Mitsubishi(&_record, Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (GraphItem) {
         if (const auto* map = TableDataManager::Get<LadderMapTableData>(TableDataSheet::LadderMap,
                                                                          record.TheMapInfo.GameEntry)) {
