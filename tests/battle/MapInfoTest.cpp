@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include "battle/MapInfo.h"
 #include "battle/MapInfoJson.h"
