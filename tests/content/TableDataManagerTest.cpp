@@ -168,8 +168,8 @@ TEST_F(Tables, DamageStopsParsingAndKeepsTheSheetsReadBefore) {
     }
 }
 
-// Rows that read but would overflow a battle's arithmetic or name what does not exist make the
-// whole file damaged, with a line naming the row and the value.
+// Rows that read but hold values a battle's arithmetic cannot take make the whole file
+// damaged, with a line naming the row and the value.
 TEST_F(Tables, RowsWithValuesNoBattleCanUseAreRefused) {
     struct Case {
         const char* fragment;
@@ -178,8 +178,8 @@ TEST_F(Tables, RowsWithValuesNoBattleCanUseAreRefused) {
     const Case cases[] = {
         {"grade row 1: MyStart 2147483647",
          FileBuilder().Sheet(TableDataSheet::GameGrade, false, std::vector{GameGradeTableData::Make({1, 2147483647, 2, 1, 100, 20, false, "g"})}).Take()},
-        {"grade row 2: computer player 4",
-         FileBuilder().Sheet(TableDataSheet::GameGrade, false, std::vector{GameGradeTableData::Make({2, 2, 2, 4, 100, 20, false, "g"})}).Take()},
+        {"grade row 2: CoinBonus -20",
+         FileBuilder().Sheet(TableDataSheet::GameGrade, false, std::vector{GameGradeTableData::Make({2, 2, 2, 1, 100, -20, false, "g"})}).Take()},
         {"map size row 3: MaxPlayers 13",
          FileBuilder().Sheet(TableDataSheet::MapSize, false, std::vector{MapSizeTableData::Make({3, 13, 25, 25, "s"})}).Take()},
         {"map size row 4: tiles 70225",
