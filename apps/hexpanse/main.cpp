@@ -16,6 +16,7 @@
 #include "engine/Device.h"
 #include "engine/Script.h"
 #include "engine/Touch.h"
+#include "online/GameNetwork.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/SceneJumpCtrl.h"
 #ifdef HEX_HAVE_KEY_VALUE_STORE
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     hex::AudioManager::Instance().InitSound(tracks);
     app.Global().Add<GlobalScript>();
     app.Global().Add<hex::SceneJumpCtrl>();
+    app.Global().Add<hex::RoomClientDispatch>();
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::App::RegisterScene("Cover", hex::BuildStart);
