@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "online/net/Utf8.h"
 
 namespace hex::rooms {

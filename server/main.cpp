@@ -6,7 +6,7 @@
 
 #include "RoomServer.h"
 #include "ServerConfig.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/RandomX.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "online/net/Protocol.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/Instr.h"
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 #include "online/net/Multiplayer.h"
 
 namespace hex {

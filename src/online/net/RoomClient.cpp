@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "online/net/Asio.h"
 #include "online/net/RoomsAddress.h"
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 // The room service's wire format (docs/room-protocol.md): one binary WebSocket frame is one
 // message, a kind byte and then its fields, little-endian; texts and byte strings are a 7-bit

@@ -9,7 +9,7 @@
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "online/net/GlobalNetwork.h"
