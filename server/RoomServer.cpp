@@ -42,6 +42,8 @@ Session::Session(tcp::socket&& socket, Server& server, bool overCapacity)
     beast::error_code ec;
     const auto ep = beast::get_lowest_layer(_ws).socket().remote_endpoint(ec);
     _peer = ec ? std::string("?") : ep.address().to_string() + ":" + std::to_string(ep.port());
+    // Small messages that must not wait for the peer's delayed acknowledgement.
+    beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), ec);
     _tokens = server.GetLimits().messageBurst;
     _started = _lastHeard = _refilled = Clock::now();
 }

@@ -114,6 +114,8 @@ private:
         if (_ended) return;
         if (ec) return End("ConnectFailed", ec.message());
         beast::get_lowest_layer(_ws).expires_never();
+        beast::error_code ignored;
+        beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), ignored);
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = 5s;
         timeouts.idle_timeout = websocket::stream_base::none();

@@ -10,3 +10,10 @@ add_test(NAME rooms.server.stop
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/rooms-fixture.sh stop ${HEX_ROOMS_FIXTURE_DIR})
 set_tests_properties(rooms.server.start PROPERTIES FIXTURES_SETUP rooms_server)
 set_tests_properties(rooms.server.stop PROPERTIES FIXTURES_CLEANUP rooms_server)
+
+# The headless tool reads the fixture's lobby.
+add_test(NAME rooms.cli.lists-the-lobby
+  COMMAND sh -c "exec \"$1\" rooms --url ws://127.0.0.1:$(cat \"$2\"/port)/ --region us" sh
+          $<TARGET_FILE:hexpanse-cli> ${HEX_ROOMS_FIXTURE_DIR})
+set_tests_properties(rooms.cli.lists-the-lobby PROPERTIES FIXTURES_REQUIRED rooms_server
+  PASS_REGULAR_EXPRESSION "^\\{\"region\":\"us\",\"regions\":\\[\\{\"code\":\"eu\",\"ping\":[0-9]+\\}")
