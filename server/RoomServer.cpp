@@ -319,6 +319,10 @@ void Session::Shutdown() {
     });
 }
 
+void Session::Abort() {
+    asio::post(_ws.get_executor(), [self = shared_from_this()] { self->Finish(); });
+}
+
 void Session::Refuse(const std::string& reason, const std::string& text) {
     Log::Info("rooms: " + _peer + " " + _nickname + ": refused " + reason + ": " + text);
     Enqueue(ErrorFrame(reason, text));
@@ -708,20 +712,26 @@ void Server::Stop() {
                 if (auto s = weak.lock()) all.push_back(s);
         }
         for (auto& s : all) s->Shutdown();
-        // Wait for the closing handshakes, but not for ever.
+        // Wait for the closing handshakes, but not for ever: then the sockets are just closed.
         _stopTimer = std::make_unique<asio::steady_timer>(_io);
-        auto deadline = Clock::now() + 3s;
+        const auto polite = Clock::now() + 3s;
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [this, deadline, poll] {
-            bool empty;
+        *poll = [this, polite, poll, forced = false]() mutable {
+            std::vector<std::shared_ptr<Session>> left;
             {
                 std::lock_guard lock(_mutex);
-                empty = _sessions.empty();
+                for (auto& [key, weak] : _sessions)
+                    if (auto s = weak.lock()) left.push_back(s);
             }
-            if (empty || Clock::now() > deadline) {
+            const auto now = Clock::now();
+            if (left.empty() || now > polite + 1s) {
                 _io.stop();
                 *poll = nullptr;
                 return;
+            }
+            if (now > polite && !forced) {
+                forced = true;
+                for (auto& s : left) s->Abort();
             }
             _stopTimer->expires_after(20ms);
             _stopTimer->async_wait([poll](beast::error_code) {

@@ -45,6 +45,8 @@ public:
     void JoinRefused(Frame error);
     void Kicked(const Room* room);
     void Shutdown();
+    // Closes the socket without a closing handshake.
+    void Abort();
 
     // Set by Hello before the session can reach any room; read-only afterwards.
     const std::string& Nickname() const { return _nickname; }
