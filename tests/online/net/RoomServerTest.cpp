@@ -338,6 +338,23 @@ TEST(RoomServerLimits, TimeoutsQueueAndConnectionCap) {
     EXPECT_EQ(server.Terminate(), 0);
 }
 
+TEST(RoomServerLimits, RoomsPerRegionAreCapped) {
+    ServerProcess server(R"({"maxRooms": 1})");
+    ASSERT_TRUE(server.Running());
+    RawClient a, b, c;
+    ASSERT_TRUE(a.Hello(server.Port(), "a") && b.Hello(server.Port(), "b") && c.Hello(server.Port(), "c", "us"));
+    ASSERT_EQ(a.Create("first"), 1);
+    b.Send(CreateRoom{"second", 2, {}});
+    auto err = b.Await<Error>();
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->reason, "TooManyRooms");
+    ASSERT_TRUE(b.AwaitClose());
+    EXPECT_EQ(b.CloseCode(), 1013);
+    EXPECT_EQ(c.Create("second"), 1);  // the cap is per region
+    EXPECT_NE(server.Log().find("closed TooManyRooms"), std::string::npos);
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
 TEST(RoomServerLimits, SlowConsumerIsClosedNotSilentlyDropped) {
     ServerProcess server(R"({"maxQueue": 65536, "messagesPerSecond": 100000, "messageBurst": 100000})");
     ASSERT_TRUE(server.Running());
