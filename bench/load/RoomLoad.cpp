@@ -2,7 +2,7 @@
 // against a bare Beast relay in the same run, so the figures are a ratio, not a stopwatch.
 //
 //   hexpanse-roomload [--clients 2000] [--rooms 200] [--events 60] [--rate 10] [--threads 4]
-//                     [--server PATH]
+//                     [--server-threads 2] [--server PATH]
 //
 // Each client sends `events` events at `rate` a second, each carrying its sequence number and
 // send time; every receiver checks that every other member's events arrive, all of them, in
@@ -187,7 +187,7 @@ struct Child {
 // Load clients
 
 struct Settings {
-    int clients = 2000, rooms = 200, events = 60, rate = 10, threads = 4;
+    int clients = 2000, rooms = 200, events = 60, rate = 10, threads = 4, serverThreads = 2;
 };
 
 // What one receiver saw of one sender.
@@ -493,9 +493,10 @@ int main(int argc, char** argv) {
         else if (a == "--events") s.events = std::stoi(next());
         else if (a == "--rate") s.rate = std::stoi(next());
         else if (a == "--threads") s.threads = std::stoi(next());
+        else if (a == "--server-threads") s.serverThreads = std::stoi(next());
         else if (a == "--server") server = next();
         else {
-            std::cout << "Usage: hexpanse-roomload [--clients N] [--rooms N] [--events N] [--rate N] [--threads N] [--server PATH]\n";
+            std::cout << "Usage: hexpanse-roomload [--clients N] [--rooms N] [--events N] [--rate N] [--threads N] [--server-threads N] [--server PATH]\n";
             return a == "--help" ? 0 : 2;
         }
     }
@@ -511,11 +512,11 @@ int main(int argc, char** argv) {
     const std::string config = "/tmp/hexpanse-roomload-" + std::to_string(getpid()) + ".json";
     {
         std::ofstream c(config);
-        c << R"({"rooms": {"host": "127.0.0.1", "port": 0, "regions": ["eu"], "threads": 2,
-                 "limits": {"maxConnections": 100000, "maxRooms": 100000}}})";
+        c << R"({"rooms": {"host": "127.0.0.1", "port": 0, "regions": ["eu"], "threads": )" << s.serverThreads
+          << R"(, "limits": {"maxConnections": 100000, "maxRooms": 100000}}})";
     }
-    std::printf("%d clients in %d rooms, %d events each at %d/s, %d client threads; both servers use 2 threads\n",
-                s.clients, s.rooms, s.events, s.rate, s.threads);
+    std::printf("%d clients in %d rooms, %d events each at %d/s, %d client threads; both servers use %d threads\n",
+                s.clients, s.rooms, s.events, s.rate, s.threads, s.serverThreads);
     Child ours, relay;
     if (!ours.Spawn({server, "--config", config})) {
         std::cerr << "hexpanse-roomload: " << server << " did not start\n";
@@ -523,7 +524,7 @@ int main(int argc, char** argv) {
     }
     const Figures a = RunLoad(true, ours.port, s);
     ours.Stop();
-    if (!relay.Spawn({SelfPath(), "--relay", "2"})) {
+    if (!relay.Spawn({SelfPath(), "--relay", std::to_string(s.serverThreads)})) {
         std::cerr << "hexpanse-roomload: the relay did not start\n";
         return 1;
     }

@@ -134,7 +134,7 @@ void GlobalNetwork::LockRoom() {
 }
 
 void GlobalNetwork::LeaveRoom() {
-    if (!_s.client->InRoom()) {
+    if (!_s.client->InRoom() && !_s.client->Joining()) {
         Log::Info("GlobalNetwork.LeaveRoom: not in a room");
         return;
     }

@@ -350,7 +350,7 @@ void RoomClient::Connect(const std::string& url, const std::string& region) {
     const std::uint64_t generation = ++_generation;
     _connecting = true;
     _connected = false;
-    _inLobby = _inRoom = _joining = false;
+    _inLobby = _inRoom = _joining = _leaveWhenJoined = false;
     _room = {};
     _rooms.clear();
     _region = region;
@@ -384,7 +384,14 @@ void RoomClient::JoinRoom(const std::string& name) {
     Send(msg::JoinRoom{name});
 }
 
-void RoomClient::LeaveRoom() { Send(msg::LeaveRoom{}); }
+void RoomClient::LeaveRoom() {
+    if (_inRoom) {
+        Send(msg::LeaveRoom{});
+    } else if (_joining) {
+        // Still on its way in: out again as soon as it is in.
+        _leaveWhenJoined = true;
+    }
+}
 void RoomClient::LockRoom() { Send(msg::LockRoom{}); }
 void RoomClient::Kick(std::int32_t number) { Send(msg::Kick{number}); }
 
@@ -417,7 +424,7 @@ int RoomClient::Dispatch() {
                 break;
             case Arrival::Type::Disconnected:
                 _connecting = _connected = false;
-                _inLobby = _inRoom = _joining = false;
+                _inLobby = _inRoom = _joining = _leaveWhenJoined = false;
                 _room = {};
                 _rooms.clear();
                 if (_listener) _listener->OnDisconnected(a.text);
@@ -452,6 +459,11 @@ void RoomClient::Apply(const Message& m) {
         _inLobby = false;
         _room = RoomState{joined->room, joined->capacity, joined->locked, joined->props, joined->members, joined->own,
                           joined->master};
+        if (_leaveWhenJoined) {
+            _leaveWhenJoined = false;
+            Send(msg::LeaveRoom{});
+            return;
+        }
         if (_listener) _listener->OnJoinedRoom();
     } else if (auto* mj = std::get_if<MemberJoined>(&m)) {
         if (!_inRoom) return;
@@ -480,6 +492,7 @@ void RoomClient::Apply(const Message& m) {
     } else if (auto* err = std::get_if<Error>(&m)) {
         if (_joining && !_inRoom) {
             _joining = false;
+            _leaveWhenJoined = false;
             if (_listener) _listener->OnJoinFailed(err->reason, err->text);
         } else if (_listener) {
             _listener->OnError(err->reason, err->text);

@@ -85,6 +85,8 @@ public:
     const std::vector<RegionPing>& Regions() const { return _regions; }
     bool InLobby() const { return _inLobby; }
     bool InRoom() const { return _inRoom; }
+    // A create or join is on its way.
+    bool Joining() const { return _joining; }
     const RoomState& Room() const { return _room; }
     const std::vector<RoomInfo>& Rooms() const { return _rooms; }
 
@@ -101,7 +103,7 @@ private:
     bool _connected = false, _connecting = false;
     std::string _region;
     std::vector<RegionPing> _regions;
-    bool _inLobby = false, _inRoom = false, _joining = false;
+    bool _inLobby = false, _inRoom = false, _joining = false, _leaveWhenJoined = false;
     RoomState _room;
     std::vector<RoomInfo> _rooms;
 };

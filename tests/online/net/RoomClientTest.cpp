@@ -24,6 +24,7 @@ struct Recorder : net::IRoomListener {
     void OnJoinedRoom() override { events.push_back("joined"); }
     void OnJoinFailed(const std::string& reason, const std::string&) override { events.push_back("refused:" + reason); }
     void OnMemberLeft(const net::Member& m) override { left.push_back(m); }
+    void OnLeftRoom(const std::string& reason) override { events.push_back("left:" + reason); }
     void OnEvent(std::uint8_t, std::int32_t sender, const Bytes& content) override { received.emplace_back(sender, content); }
     bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 };
@@ -91,6 +92,19 @@ TEST(RoomClient, NothingIsDeliveredOutsideDispatch) {
     EXPECT_FALSE(a.client.IsConnected());
     EXPECT_GT(a.client.Dispatch(), 0);
     EXPECT_TRUE(a.client.IsConnected());
+}
+
+TEST(RoomClient, LeavingWhileOnTheWayInEndsOutside) {
+    Client a("a"), b("b");
+    ASSERT_TRUE(a.Connect(FixtureUrl()) && b.Connect(FixtureUrl()));
+    const std::string room = Unique("brief");
+    a.client.CreateRoom(room, 2, {});
+    a.client.LeaveRoom();
+    ASSERT_TRUE(a.Wait([&] { return a.seen.Has("left:Left"); }));
+    EXPECT_FALSE(a.seen.Has("joined"));
+    EXPECT_FALSE(a.client.InRoom());
+    b.client.CreateRoom(room, 2, {});  // the room went with its only member
+    EXPECT_TRUE(b.Wait([&] { return b.client.InRoom(); }));
 }
 
 TEST(RoomClient, UnreachableServiceReportsConnectFailed) {

@@ -384,7 +384,7 @@ TEST(RoomServerLifecycle, SigtermClosesEveryConnectionWithServerShutdown) {
     RawClient a, b;
     ASSERT_TRUE(a.Hello(server.Port(), "alice") && b.Hello(server.Port(), "bob"));
     ASSERT_EQ(a.Create(Unique("bye"), 2), 1);
-    EXPECT_EQ(server.Terminate(), 0);
+    server.SendTerm();
     for (RawClient* r : {&a, &b}) {
         auto err = r->Await<Error>();
         ASSERT_TRUE(err);
@@ -393,6 +393,7 @@ TEST(RoomServerLifecycle, SigtermClosesEveryConnectionWithServerShutdown) {
         EXPECT_EQ(r->CloseCode(), 1001);
         EXPECT_EQ(r->CloseReason(), "ServerShutdown");
     }
+    EXPECT_EQ(server.Wait(), 0);
 }
 
 }  // namespace

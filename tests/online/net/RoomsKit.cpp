@@ -97,8 +97,16 @@ void ServerProcess::Kill() {
 }
 
 int ServerProcess::Terminate() {
+    SendTerm();
+    return Wait();
+}
+
+void ServerProcess::SendTerm() {
+    if (_pid > 0) kill(_pid, SIGTERM);
+}
+
+int ServerProcess::Wait() {
     if (_pid <= 0) return -1000;
-    kill(_pid, SIGTERM);
     int status = 0;
     waitpid(_pid, &status, 0);
     _pid = -1;

@@ -34,6 +34,8 @@ public:
     std::string Url() const { return "ws://127.0.0.1:" + std::to_string(_port) + "/"; }
     void Kill();           // SIGKILL
     int Terminate();       // SIGTERM, returns the exit status (or -signal)
+    void SendTerm();       // SIGTERM without waiting
+    int Wait();            // the exit status (or -signal)
     std::string Log() const;  // what it wrote on stderr
 
 private:
