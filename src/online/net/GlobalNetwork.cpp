@@ -268,6 +268,23 @@ void GlobalNetwork::OnMemberLeft(const net::Member& member) {
 
 void GlobalNetwork::OnMasterChanged(std::int32_t number) {
     Log::Info("GlobalNetwork: member " + std::to_string(number) + " is now the room's master");
+    if (_slots.empty() || SlotOfToken(_token)) return;
+    // Not seated yet: the old master left before answering our apply.
+    if (!IsMasterClient()) {
+        SendPlayerApply(UserName());
+        return;
+    }
+    for (std::size_t k = 0; k < _slots.size(); ++k) {
+        Multiplayer& slot = *_slots[k];
+        if (slot.State != MultiplayerState::Open) continue;
+        slot.State = MultiplayerState::Human;
+        slot.Token = _token;
+        slot.Name = UserName();
+        _myIndex = static_cast<std::uint8_t>(k);
+        Post(N::ProtocolPlayerList);
+        SendPlayerList();
+        return;
+    }
 }
 
 void GlobalNetwork::OnLeftRoom(const std::string& reason) {

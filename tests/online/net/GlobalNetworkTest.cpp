@@ -319,6 +319,25 @@ TEST_F(GlobalNetworkTest, TheNextMasterFreesTheCreatorsSlot) {
     EXPECT_NE(peers[0]->net->IsMasterClient(), peers[1]->net->IsMasterClient());
 }
 
+TEST_F(GlobalNetworkTest, AMemberTheOldMasterNeverSeatedIsSeatedByTheNewOne) {
+    for (const char* id : {"alpha", "bravo", "charlie"}) Add(id);
+    ConnectAll();
+    Peer& a = *peers[0];
+    Peer& b = *peers[1];
+    a.net->CreateRoom(room, 3, {});
+    ASSERT_TRUE(Wait([&] { return a.Count(N::NotifyJoinedRoom) == 1; }));
+    // B applies, but A goes before it reads the apply.
+    b.net->JoinRoom(room);
+    ASSERT_TRUE(Until([&] { b.client.Dispatch(); }, [&] { return b.Count(N::NotifyJoinedRoom) == 1; }));
+    a.client.LeaveRoom();
+    ASSERT_TRUE(Until([&] { b.client.Dispatch(); }, [&] { return b.net->IsMasterClient(); }));
+    ASSERT_TRUE(Seated(b));
+    std::unique_ptr<Peer> gone = std::move(peers.front());
+    peers.erase(peers.begin());
+    peers[1]->net->JoinRoom(room);
+    ASSERT_TRUE(Wait([&] { return Seated(*peers[0]) && Seated(*peers[1]) && SameSlots(); }));
+}
+
 TEST_F(GlobalNetworkTest, RegionSwitchReconnects) {
     Peer& a = Add("alpha");
     ConnectAll();
