@@ -33,9 +33,13 @@ std::string BinaryDir() {
 }  // namespace
 
 int FixturePort() {
-    const char* dir = std::getenv("HEX_ROOMS_FIXTURE");
-    const std::string text = ReadFile(fs::path(dir ? dir : BinaryDir() + "/rooms-fixture") / "port");
-    return text.empty() ? 0 : std::stoi(text);
+    // Under ctest the fixture's server; a test program run by hand starts one of its own.
+    if (const char* dir = std::getenv("HEX_ROOMS_FIXTURE")) {
+        const std::string text = ReadFile(fs::path(dir) / "port");
+        if (!text.empty()) return std::stoi(text);
+    }
+    static ServerProcess own(R"({"maxConnections": 4000, "maxRooms": 4000})");
+    return own.Port();
 }
 
 std::string FixtureUrl() { return "ws://127.0.0.1:" + std::to_string(FixturePort()) + "/"; }
@@ -52,7 +56,7 @@ ServerProcess::ServerProcess(const std::string& limits, int port) {
     fs::create_directories(_dir);
     {
         std::ofstream cfg(_dir + "/server.json");
-        cfg << R"({"rooms": {"host": "127.0.0.1", "regions": ["eu", "us"], "threads": 2, "limits": )" << limits << "}}";
+        cfg << R"({"rooms": {"host": "127.0.0.1", "regions": ["eu", "us", "asia"], "threads": 2, "limits": )" << limits << "}}";
     }
     const std::string server = BinaryDir() + "/server/hexpanse-server";
     const std::string out = _dir + "/out", err = _dir + "/log";
