@@ -148,6 +148,7 @@ TEST_F(RoomServerTest, OnlyTheMasterKicksAndLocks) {
         EXPECT_EQ(err->reason, "NotMaster");
     }
     EXPECT_TRUE(c.Quiet());  // nobody was kicked, nothing was locked
+    EXPECT_NE(FixtureLog().find("bob: refused NotMaster"), std::string::npos);
 
     a.Send(Kick{3});
     auto left = c.Await<RoomLeft>();
@@ -299,6 +300,10 @@ TEST_F(RoomServerTest, LimitsCloseWithTheirReason) {
     auto e = b.Await<Event>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->content, Bytes{7});
+    const std::string log = FixtureLog();
+    for (const char* line : {"closed MessageTooBig", "closed ProtocolError", "closed RateLimited", "closed VersionMismatch",
+                             "closed UnknownRegion", "closed BadNickname"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 // Limits that need a server of their own: short timeouts, a tiny queue, two connections.

@@ -38,8 +38,19 @@ int FixturePort() {
         const std::string text = ReadFile(fs::path(dir) / "port");
         if (!text.empty()) return std::stoi(text);
     }
+    return OwnServer().Port();
+}
+
+ServerProcess& OwnServer() {
     static ServerProcess own(R"({"maxConnections": 4000, "maxRooms": 4000})");
-    return own.Port();
+    return own;
+}
+
+std::string FixtureLog() {
+    if (const char* dir = std::getenv("HEX_ROOMS_FIXTURE")) {
+        if (fs::exists(fs::path(dir) / "port")) return ReadFile(fs::path(dir) / "log");
+    }
+    return OwnServer().Log();
 }
 
 std::string FixtureUrl() { return "ws://127.0.0.1:" + std::to_string(FixturePort()) + "/"; }

@@ -20,6 +20,8 @@ using namespace std::chrono_literals;
 // The port of the server that ctest started as a fixture.
 int FixturePort();
 std::string FixtureUrl();
+// What the fixture's server has logged so far.
+std::string FixtureLog();
 // A name no other test (or test process) uses.
 std::string Unique(const std::string& prefix);
 
@@ -43,6 +45,8 @@ private:
     int _port = 0;
     std::string _dir;
 };
+
+ServerProcess& OwnServer();
 
 class RawClient {
 public:
