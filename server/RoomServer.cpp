@@ -438,15 +438,15 @@ void Session::Finish() {
 // ---------------------------------------------------------------------------------------------
 // Room
 
-Room::Room(Server& server, Region& region, net::msg::CreateRoom spec, std::uint64_t order)
-    : _server(server), _region(region), _strand(asio::make_strand(server.Io())), _spec(std::move(spec)), _order(order) {}
+Room::Room(Server& server, Region& region, net::msg::CreateRoom setup, std::uint64_t order)
+    : _server(server), _region(region), _strand(asio::make_strand(server.Io())), _setup(std::move(setup)), _order(order) {}
 
 net::msg::RoomJoined Room::JoinedFor(std::int32_t own) const {
     net::msg::RoomJoined j;
-    j.room = _spec.name;
-    j.capacity = _spec.capacity;
+    j.room = _setup.name;
+    j.capacity = _setup.capacity;
     j.locked = _locked;
-    j.props = _spec.props;
+    j.props = _setup.props;
     for (const Seat& s : _members) j.members.push_back({s.number, s.session->Nickname()});
     j.own = own;
     j.master = _master;
@@ -467,7 +467,7 @@ void Room::Broadcast(const net::Message& m, const Session* except) {
 
 void Room::Publish() {
     const bool listed = !_locked && !_gone;
-    _region.Update(this, net::RoomInfo{_spec.name, static_cast<std::uint8_t>(_members.size()), _spec.capacity}, listed,
+    _region.Update(this, net::RoomInfo{_setup.name, static_cast<std::uint8_t>(_members.size()), _setup.capacity}, listed,
                    _gone);
 }
 
@@ -483,9 +483,9 @@ void Room::Join(std::shared_ptr<Session> s) {
     const auto refuse = [&](const char* reason, const std::string& text) {
         s->JoinRefused(MakeFrame(net::msg::Error{reason, text}));
     };
-    if (_gone) return refuse("RoomUnknown", "no room named '" + _spec.name + "'");
-    if (_locked) return refuse("RoomClosed", "the room '" + _spec.name + "' is closed");
-    if (_members.size() >= _spec.capacity) return refuse("RoomFull", "the room '" + _spec.name + "' is full");
+    if (_gone) return refuse("RoomUnknown", "no room named '" + _setup.name + "'");
+    if (_locked) return refuse("RoomClosed", "the room '" + _setup.name + "' is closed");
+    if (_members.size() >= _setup.capacity) return refuse("RoomFull", "the room '" + _setup.name + "' is full");
     for (const Seat& seat : _members)
         if (seat.session->Nickname() == s->Nickname())
             return refuse("NicknameTaken", "someone in the room is called '" + s->Nickname() + "'");
@@ -496,7 +496,7 @@ void Room::Join(std::shared_ptr<Session> s) {
     Publish();
 }
 
-void Room::Remove(std::size_t index, const char*) {
+void Room::Remove(std::size_t index) {
     const Seat seat = _members[index];
     _members.erase(_members.begin() + static_cast<std::ptrdiff_t>(index));
     if (seat.number == _master) {
@@ -512,7 +512,7 @@ void Room::Remove(std::size_t index, const char*) {
 void Room::Leave(std::shared_ptr<Session> s) {
     for (std::size_t k = 0; k < _members.size(); ++k) {
         if (_members[k].session == s) {
-            Remove(k, "left");
+            Remove(k);
             return;
         }
     }
@@ -547,7 +547,7 @@ void Room::Kick(std::shared_ptr<Session> s, std::int32_t number) {
             return;
         }
         _members[k].session->Kicked(this);
-        Remove(k, "kicked");
+        Remove(k);
         return;
     }
     s->SendFromRoom(this, MakeFrame(net::msg::Error{"UnknownMember", "no member " + std::to_string(number)}));
@@ -570,12 +570,12 @@ void Room::Relay(std::shared_ptr<Session> s, net::msg::Raise raise) {
 // ---------------------------------------------------------------------------------------------
 // Region
 
-Region::CreateResult Region::Create(std::shared_ptr<Session> s, net::msg::CreateRoom spec, std::shared_ptr<Room>& out) {
+Region::CreateResult Region::Create(std::shared_ptr<Session> s, net::msg::CreateRoom setup, std::shared_ptr<Room>& out) {
     std::lock_guard lock(_mutex);
-    if (_rooms.count(spec.name)) return CreateResult::NameTaken;
+    if (_rooms.count(setup.name)) return CreateResult::NameTaken;
     if (static_cast<int>(_rooms.size()) >= _server.GetLimits().maxRooms) return CreateResult::TooMany;
-    const std::string name = spec.name;
-    auto room = std::make_shared<Room>(_server, *this, std::move(spec), _nextOrder++);
+    const std::string name = setup.name;
+    auto room = std::make_shared<Room>(_server, *this, std::move(setup), _nextOrder++);
     _rooms[name] = room;
     // Posted under the lock: any later join finds the room only after its creator is in.
     asio::post(room->GetStrand(), [room, s] { room->AddCreator(s); });

@@ -104,10 +104,10 @@ class Region;
 
 class Room : public std::enable_shared_from_this<Room> {
 public:
-    Room(Server& server, Region& region, net::msg::CreateRoom spec, std::uint64_t order);
+    Room(Server& server, Region& region, net::msg::CreateRoom setup, std::uint64_t order);
     using Strand = asio::strand<asio::io_context::executor_type>;
 
-    const std::string& Name() const { return _spec.name; }
+    const std::string& Name() const { return _setup.name; }
     std::uint64_t Order() const { return _order; }
 
     // Run on the room's strand.
@@ -127,14 +127,14 @@ private:
     };
     const Seat* Find(const Session* s) const;
     void Broadcast(const net::Message& m, const Session* except);
-    void Remove(std::size_t index, const char* reason);
+    void Remove(std::size_t index);
     void Publish();
     net::msg::RoomJoined JoinedFor(std::int32_t own) const;
 
     Server& _server;
     Region& _region;
     Strand _strand;
-    net::msg::CreateRoom _spec;
+    net::msg::CreateRoom _setup;
     std::uint64_t _order;
     std::vector<Seat> _members;  // join order
     std::int32_t _next = 1;
@@ -150,7 +150,7 @@ public:
 
     // Called on the session's strand.
     enum class CreateResult { Created, NameTaken, TooMany };
-    CreateResult Create(std::shared_ptr<Session> s, net::msg::CreateRoom spec, std::shared_ptr<Room>& out);
+    CreateResult Create(std::shared_ptr<Session> s, net::msg::CreateRoom setup, std::shared_ptr<Room>& out);
     std::shared_ptr<Room> Find(const std::string& name);
     void EnterLobby(std::shared_ptr<Session> s);
     void LeaveLobby(const Session* s);
