@@ -175,7 +175,9 @@ void Session::Handle(const net::Message& m) {
                  "wire version " + std::to_string(hello->wire) + " is not spoken here");
             return;
         }
-        Region* region = _server.FindRegion(hello->region);
+        // No region named: the first the server hosts.
+        const std::string code = hello->region.empty() ? _server.Config().regions.front() : hello->region;
+        Region* region = _server.FindRegion(code);
         if (!region) {
             Fail("UnknownRegion", websocket::close_code::policy_error, "no region '" + hello->region + "'");
             return;
@@ -187,7 +189,7 @@ void Session::Handle(const net::Message& m) {
         }
         _hello = true;
         _nickname = hello->nickname;
-        _region = hello->region;
+        _region = code;
         Welcome w;
         w.region = _region;
         w.regions = _server.Config().regions;

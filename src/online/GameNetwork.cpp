@@ -6,6 +6,7 @@
 #include "engine/Device.h"
 #include "online/net/GlobalNetwork.h"
 #include "records/GameData.h"
+#include "store/GameConfig.h"
 
 namespace hex {
 
@@ -28,8 +29,9 @@ GlobalNetwork& GlobalNetwork::Instance() {
         s.hub = &Hub::Instance();
         s.device = DeviceIdentity{Device::UniqueIdentifier(), Device::Model(), Device::Name()};
         s.appVersion = Device::AppVersion();
-        // The configuration file's "rooms" section is handed in by SetAddress; until then
-        // only HEXPANSE_ROOMS_URL names a service.
+        // The configuration file's "rooms" section; HEXPANSE_ROOMS_URL overrides its address.
+        const RoomsConfig& rooms = GameConfig::Current().Rooms;
+        s.address = net::RoomsAddress{rooms.Url, rooms.Region};
         s.userName = [] { return GameData::Instance().TheProfile.UserName; };
         static GlobalNetwork instance(std::move(s));
         Hub::Instance().SetSender([](const Instr& instr) { GlobalNetwork::Instance().SendInstr(instr); });

@@ -18,7 +18,6 @@ namespace N = NotificationName;
 namespace {
 
 constexpr std::size_t TOKEN_LENGTH = 16;
-const char* DEFAULT_REGION = "eu";
 
 // Entries of the base tile styles, in table order.
 std::vector<std::int32_t> BaseStyles() {
@@ -62,7 +61,8 @@ std::string GlobalNetwork::UserName() const { return _s.userName ? _s.userName()
 void GlobalNetwork::Connect() {
     if (_s.client->IsConnected() || _s.client->IsConnecting()) return;
     const net::RoomsAddress address = net::RoomsAddress::WithEnvironment(_s.address);
-    ConnectTo(address.region.empty() ? DEFAULT_REGION : address.region);
+    // No region configured: the service puts us in its first.
+    ConnectTo(address.region);
 }
 
 void GlobalNetwork::ConnectTo(const std::string& region) {

@@ -168,7 +168,7 @@ private:
 
     void Handle(Message m) {
         if (auto* w = std::get_if<msg::Welcome>(&m)) {
-            _welcomed = true;
+            _region = w->region;
             StartRegionPings(w->regions);
             ScheduleKeepAlive();
             return;
@@ -220,6 +220,7 @@ private:
         _pingWait.cancel();
         _pending.clear();
         Arrival regions{Arrival::Type::Regions, _generation};
+        regions.text = _region;
         for (const std::string& code : _regionOrder) {
             std::vector<int> s = _samples[code];
             while (s.size() < REGION_PINGS) s.push_back(1000);
@@ -301,8 +302,8 @@ private:
     beast::flat_buffer _buffer;
     std::deque<Bytes> _queue;
     std::vector<Bytes> _early;
-    bool _open = false, _writing = false, _closing = false, _ended = false, _welcomed = false, _reported = false;
-    std::string _closeCause, _lastError;
+    bool _open = false, _writing = false, _closing = false, _ended = false, _reported = false;
+    std::string _closeCause, _lastError, _region;
     std::uint32_t _seq = 0;
     std::map<std::uint32_t, PendingPing> _pending;
     std::vector<std::string> _regionOrder;
@@ -414,6 +415,7 @@ int RoomClient::Dispatch() {
         switch (a.type) {
             case Arrival::Type::Log: Log::Warning(a.text); break;
             case Arrival::Type::Regions:
+                _region = a.text;  // the server names the region it put us in
                 _regions = a.regions;
                 if (_listener) _listener->OnRegionList(_regions);
                 break;

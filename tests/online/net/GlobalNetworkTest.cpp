@@ -378,6 +378,11 @@ TEST(GlobalNetworkAddress, NoAddressMeansNotConfiguredAndTheEnvironmentOverrides
     overridden.net->Connect();
     EXPECT_TRUE(Until([&] { overridden.client.Dispatch(); }, [&] { return overridden.net->IsConnected(); }));
     unsetenv("HEXPANSE_ROOMS_URL");
+
+    Peer anyRegion("charlie", FixtureUrl(), "");
+    anyRegion.net->Connect();
+    ASSERT_TRUE(Until([&] { anyRegion.client.Dispatch(); }, [&] { return anyRegion.net->IsConnected(); }));
+    EXPECT_EQ(anyRegion.net->CloudRegion(), "eu");
 }
 
 TEST(GlobalNetworkToken, KeepsTheLastSixteenCharacters) {

@@ -32,6 +32,12 @@ TEST_F(RoomServerTest, HandshakeNamesTheSubprotocolAndWelcomeListsRegions) {
     EXPECT_EQ(p->region, "asia");
     a.Send(Ping{8, "moon"});  // a region this server does not host never answers
     EXPECT_TRUE(a.Quiet());
+    RawClient any;
+    ASSERT_TRUE(any.Open(port));
+    any.Send(Hello{net::WIRE_VERSION, "test", "", Unique("n")});
+    auto first = any.Await<Welcome>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->region, "eu");  // no region named: the server's first
 }
 
 TEST_F(RoomServerTest, JoinNumbersMembersAndRelaysToOthersOnly) {
