@@ -202,7 +202,8 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
         l->FontSize = 88;
         l->Bold = true;
     }
-    page->NextButton->AddListener([page] { page->NextStep(); });
+    page->NextButton->PointerDownHandler = [page](PointerEvent&) { page->NextStepDown(); };
+    page->NextButton->AddListener([page] { page->NextStepUp(); });
     page->Bottom = bottom;
 
     // ---- the replay console
