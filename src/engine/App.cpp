@@ -308,6 +308,14 @@ bool App::Screenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+std::vector<std::uint8_t> App::ReadPixels() {
+    std::vector<std::uint8_t> px;
+    if (!g_renderer) return px;
+    px.resize(static_cast<std::size_t>(_w) * static_cast<std::size_t>(_h) * 4);
+    if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), _w * 4) != 0) px.clear();
+    return px;
+}
+
 int App::Run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ public:
     void Frame(float dt);
     void Render();
     bool Screenshot(const std::filesystem::path& file);
+    // The last frame's pixels, RGBA, rows from the top; empty without a renderer.
+    std::vector<std::uint8_t> ReadPixels();
     int ScreenWidth() const { return _w; }
     int ScreenHeight() const { return _h; }
     void Resize(int w, int h);
