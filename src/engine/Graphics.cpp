@@ -256,8 +256,15 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
     r *= kx;
     b *= ky;
     t *= ky;
-    const float xs[4] = {local.x, local.x + l, local.x + local.w - r, local.x + local.w};
-    const float ys[4] = {local.y, local.y + b, local.y + local.h - t, local.y + local.h};
+    float xs[4] = {local.x, local.x + l, local.x + local.w - r, local.x + local.w};
+    float ys[4] = {local.y, local.y + b, local.y + local.h - t, local.y + local.h};
+    // Unrotated (the interface): every piece edge on a whole screen pixel, shared exactly by its
+    // neighbour, so nothing overlaps (a darker line through a see-through panel) and nothing gaps.
+    const bool aligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (aligned) {
+        for (float& x : xs) x = (std::round(m.a * x + m.tx) - m.tx) / m.a;
+        for (float& y : ys) y = (std::round(m.d * y + m.ty) - m.ty) / m.d;
+    }
     const float sxs[4] = {0, sp.Border[0], sp.Src.w - sp.Border[2], sp.Src.w};
     // texture y runs down: the bottom row of the picture is at the texture's bottom
     const float sys[4] = {sp.Src.h, sp.Src.h - sp.Border[1], sp.Border[3], 0};
@@ -266,7 +273,11 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
             const Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
             const float sw = sxs[ix + 1] - sxs[ix], sh = sys[iy] - sys[iy + 1];
             if (part.w <= 0 || part.h <= 0 || sw <= 0 || sh <= 0) continue;
-            // Pieces overlap by about a pixel so rounding never leaves a seam.
+            if (aligned) {
+                DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), part, m, tint);
+                continue;
+            }
+            // Turned pieces overlap by about a pixel so rounding never leaves a gap.
             const float gx = 0.6f / std::max(1e-4f, m.ScaleX()), gy = 0.6f / std::max(1e-4f, m.ScaleY());
             const Rect grown{part.x - gx, part.y - gy, part.w + 2 * gx, part.h + 2 * gy};
             DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), grown, m, tint);

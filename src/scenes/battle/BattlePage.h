@@ -44,6 +44,9 @@ public:
     static constexpr float BOTTOM_MOVE = 0.25f;
     static constexpr float LEFT_HIDDEN_X = -160;
     static constexpr int MAX_VIDEO_SPEED = 16;  // X 8
+    // Gains read green and losses red everywhere on the HUD.
+    static constexpr Color GAIN_COLOR = Color::Hex(0x7FD67F);
+    static constexpr Color LOSS_COLOR = Color::Hex(0xFF6B6B);
 
     // ---- controls (set by the page's template before its first frame)
     NumberAnimator* Score = nullptr;

@@ -364,7 +364,8 @@ void MonoBattle::Notify(const Notification& n) {
         HudFloatingCtrl* ctrl = floating->Get<HudFloatingCtrl>();
         HudRoot->AddChild(std::move(floating));
         const Vec2 screen = MainCamera->ScreenSize;
-        const Vec3 end = ScreenPointToWorld({screen.x / 2 - 160, screen.y - 100});
+        const std::optional<Vec2> at = ScoreCounterAt ? ScoreCounterAt() : std::nullopt;
+        const Vec3 end = ScreenPointToWorld(at ? *at : Vec2{screen.x / 2 - 160, screen.y - 100});
         const Vec3 start = TilePosition(v->Source);
         ctrl->Play(Vec3{start.x, start.y, 0}, end, "+" + std::to_string(v->Value), ORANGE);
     } else if (name == N::NotifySkipAIShow) {
@@ -384,7 +385,8 @@ void MonoBattle::OnOperatorSet() {
     if (core.IsMyTurn()) {
         if (MainCamera != nullptr) {
             const Vec2 screen = MainCamera->ScreenSize;
-            const Vec3 end = ScreenPointToWorld({screen.x / 2 + 160, screen.y - 100});
+            const std::optional<Vec2> at = PointsCounterAt ? PointsCounterAt() : std::nullopt;
+            const Vec3 end = ScreenPointToWorld(at ? *at : Vec2{screen.x / 2 + 160, screen.y - 100});
             for (const Tile* t : core.GetTaxableTiles(core.MySeat())) {
                 auto floating = Load(AssetName::HudFloating);
                 if (!floating) break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,9 @@ public:
     Node* VisorRoot = nullptr;  // parent of the visors; follows the camera
     Node* HudRoot = nullptr;
     Camera* MainCamera = nullptr;
+    // Where the HUD's score and points counters are on screen (pixels, y up): the floating
+    // numbers fly there. Without them, 160 pixels either side of the middle, 100 below the top.
+    std::function<std::optional<Vec2>()> ScoreCounterAt, PointsCounterAt;
 
     // Whether no popup panel is open; the front end's panel stack installs the real test.
     static inline std::function<bool()> PopupIsEmpty;
