@@ -70,6 +70,12 @@ TexturePtr MakeShape(int size, float radius) {
 }  // namespace
 
 SDL_Renderer* CurrentRenderer() { return g_renderer; }
+
+void DrawContext::Mix(const void* data, std::size_t size) {
+    // FNV-1a: enough to tell one frame's draw calls from another's.
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) Hash = (Hash ^ p[i]) * 1099511628211ull;
+}
 void SetCurrentRenderer(SDL_Renderer* r) {
     if (r != g_renderer) BuiltinSprites::Reset();
     g_renderer = r;
@@ -195,12 +201,14 @@ void DrawContext::PushClip(Rect r) {
         c = out;
     }
     Clips.push_back(c);
-    SDL_RenderSetClipRect(Renderer, &Clips.back());
+    if (Recording) Mix(&Clips.back(), sizeof(SDL_Rect));
+    else SDL_RenderSetClipRect(Renderer, &Clips.back());
 }
 
 void DrawContext::PopClip() {
     if (!Clips.empty()) Clips.pop_back();
-    SDL_RenderSetClipRect(Renderer, Clips.empty() ? nullptr : &Clips.back());
+    if (Recording) Mix("pop", 3);
+    else SDL_RenderSetClipRect(Renderer, Clips.empty() ? nullptr : &Clips.back());
 }
 
 void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, const Affine& m, Color tint,
@@ -218,6 +226,24 @@ void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, c
         dst.y - reach > ctx.ScreenH)
         return;
     auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    if (ctx.Recording) {
+        const struct {
+            const void* Tex;
+            SDL_Rect Src;
+            SDL_FRect Dst;
+            float Degrees, Det;
+            Uint8 Tint[4];
+            bool Flip;
+        } call{tex, src, dst, m.Degrees(), det, {to8(tint.r), to8(tint.g), to8(tint.b), to8(tint.a)}, flipX};
+        ctx.Mix(&call.Tex, sizeof(call.Tex));
+        ctx.Mix(&call.Src, sizeof(call.Src));
+        ctx.Mix(&call.Dst, sizeof(call.Dst));
+        ctx.Mix(&call.Degrees, sizeof(float) * 2);
+        ctx.Mix(call.Tint, 4);
+        ctx.Mix(&call.Flip, 1);
+        ++ctx.Quads;
+        return;
+    }
     SDL_SetTextureColorMod(tex, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(tex, to8(tint.a));
     const bool mirror = flipX != (det < 0);

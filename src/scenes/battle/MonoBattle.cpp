@@ -43,6 +43,8 @@ void MonoBattle::OnDestroy() {
     _subscribed = false;
     if (_touchRegistered) Touch::RemoveHandlers(this);
     _touchRegistered = false;
+    if (_growFloater != nullptr) _growFloater->OnGone = nullptr;
+    _growFloater = nullptr;
 }
 
 std::unique_ptr<Node> MonoBattle::Load(const std::string& name) const {
@@ -119,6 +121,12 @@ void MonoBattle::Start() {
 
 void MonoBattle::Update(float dt) {
     BattleCore& core = BattleCore::Instance();
+    // The map waits while a panel is open; its ripples rest with it (and so does the screen).
+    if (const bool popup = !PopupEmpty(); popup != _popupOpen) {
+        _popupOpen = popup;
+        if (popup) HideRipple();
+        else if (core.IsMyTurn()) ShowRipple();
+    }
     if (core.Mode() == BattleMode::Multiplayer) {
         Hub::Instance().Update();
         core.Update(dt);
@@ -188,13 +196,21 @@ void MonoBattle::OnFingerSet(const Finger& finger) {
     BattleCore& core = BattleCore::Instance();
     const Player* my = core.My();
     if (finger.Age >= Touch::TapThreshold && core.Step() == BattleStep::Growup && my != nullptr &&
-        _selected->Seat() == core.MySeat() && _selected->Growable() && _virtualGrowup < my->Point) {
+        _selected->Seat() == core.MySeat() && _selected->Growable() && _virtualGrowup < my->Point &&
+        _virtualGrowup < PouredPoints(finger.Age - Touch::TapThreshold)) {
         _virtualGrowup += 1;
         NotificationCenter::Instance().Post(N::NotifyVirtualGrowup, _virtualGrowup);
         _tileDict[_selected->Index]->VirtualGrowup();
-        HintTileEvent(_selected, +1, GREEN);
+        HintGrowth(_selected, 1);
         Play(AssetName::UI_Click);
     }
+}
+
+int MonoBattle::PouredPoints(float seconds) {
+    if (seconds < 0) return 0;
+    if (seconds < POUR_FAST_AFTER) return 1 + static_cast<int>(seconds / POUR_INTERVAL);
+    const int slow = 1 + static_cast<int>(POUR_FAST_AFTER / POUR_INTERVAL + 1e-4f);
+    return slow + static_cast<int>((seconds - POUR_FAST_AFTER) / POUR_FAST_INTERVAL);
 }
 
 void MonoBattle::OnFingerUp(const Finger& finger) {

@@ -33,6 +33,13 @@ public:
     static constexpr Color MAGENTA{1, 0, 1, 1};
     static constexpr Color ORANGE = Color::Rgba8(255, 160, 0, 255);
     static constexpr float TEXT_SIZE = 32;
+    // Held growth: the first point as the hold begins, then a steady pour a person can stop
+    // within a point, quicker once the finger has held for a while.
+    static constexpr float POUR_INTERVAL = 0.2f;       // 5 points a second
+    static constexpr float POUR_FAST_AFTER = 1.0f;     // seconds of pouring
+    static constexpr float POUR_FAST_INTERVAL = 0.1f;  // then 10 a second
+    // Points a hold has earned after `seconds` past the tap threshold.
+    static int PouredPoints(float seconds);
     static inline const std::string NOT_CONNECTED_TEXT = "需要连接到据点";
 
     // Scene references, set by the scene before the first frame.
@@ -140,6 +147,7 @@ private:
     bool Wraps() const;
     void Play(const std::string& sound) const;
 
+    bool _popupOpen = false;
     std::map<int, MonoTile*> _tileDict;
     std::map<int, Node*> _fogDict;
     std::map<int, Node*> _targetDict;
@@ -158,6 +166,11 @@ private:
     Tile* _focused = nullptr;
     std::vector<Tile*> _targets;
     int _virtualGrowup = 0;
+    // The rising "+N" of the growth on one tile: later points add to it instead of piling up.
+    HudFloatingCtrl* _growFloater = nullptr;
+    int _growFloaterTile = -1;
+    int _growFloaterValue = 0;
+    void HintGrowth(const Tile* tile, int added);
     int _pooledRipples = 0;
     bool _subscribed = false;
     bool _touchRegistered = false;

@@ -1,6 +1,7 @@
 // Touches on the battle map: guards, taps and drags, the focus cycle, held growth.
 #include <functional>
 
+#include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/SceneFixture.h"
 
 namespace hex::test {
@@ -120,22 +121,41 @@ protected:
     }
 };
 
-TEST_F(HeldGrowthTest, HoldingAddsAPointPerFrameUpToThePointsAndReleasingSendsThem) {
-    GrowStep(3);
-    BusLog bus({N::NotifyVirtualGrowup, N::NotifyGrowup});
-    const int before = At(0)->Power;
-    Touch::Press(0, ScreenOf(0));
-    Frames(0.5f);
-    EXPECT_EQ(battle->VirtualGrowupCount(), 3);
-    EXPECT_EQ(battle->TileView(0)->ShownPower(), before + 3);
-    EXPECT_EQ(At(0)->Power, before) << "nothing applied while held";
-    Touch::Release(0, ScreenOf(0));
-    Frame();
-    EXPECT_EQ(bus.Count(N::NotifyVirtualGrowup), 3);
-    ASSERT_EQ(bus.Count(N::NotifyGrowup), 1);
-    EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, 3);
-    EXPECT_EQ(At(0)->Power, before + 3);
-    EXPECT_EQ(battle->VirtualGrowupCount(), 0);
+// The first point as the hold begins (the tap threshold), then five a second, ten a second once
+// the pour has run a second; never more than the points left. One rising "+N" counts along.
+TEST_F(HeldGrowthTest, HoldingPoursAtAPaceAPersonCanStopAndReleasingSendsThePoints) {
+    struct Case {
+        float PastThreshold;  // seconds held beyond the tap threshold
+        int Points;
+        int Expected;
+    };
+    const Case cases[] = {{0.1f, 20, 1}, {0.3f, 20, 2}, {0.7f, 20, 4}, {1.45f, 20, 10}, {2.0f, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PastThreshold);
+        TearDown();
+        SetUp();
+        GrowStep(c.Points);
+        BusLog bus({N::NotifyVirtualGrowup, N::NotifyGrowup});
+        const int before = At(0)->Power;
+        Touch::Press(0, ScreenOf(0));
+        Frames(Touch::TapThreshold + c.PastThreshold);
+        EXPECT_EQ(battle->VirtualGrowupCount(), c.Expected);
+        EXPECT_EQ(battle->TileView(0)->ShownPower(), before + c.Expected);
+        EXPECT_EQ(At(0)->Power, before) << "nothing applied while held";
+        std::vector<std::string> floating;
+        for (auto& child : battle->HudRoot->Children())
+            if (auto* f = child->Get<HudFloatingCtrl>(); f != nullptr && !child->IsDestroyed()) floating.push_back(f->Label->Text);
+        // (Held on past the last point, the number has risen and gone.)
+        if (c.Expected < c.Points)
+            EXPECT_EQ(floating, std::vector<std::string>{"+" + std::to_string(c.Expected)}) << "one number counts along";
+        Touch::Release(0, ScreenOf(0));
+        Frame();
+        EXPECT_EQ(bus.Count(N::NotifyVirtualGrowup), c.Expected);
+        ASSERT_EQ(bus.Count(N::NotifyGrowup), 1);
+        EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, c.Expected);
+        EXPECT_EQ(At(0)->Power, before + c.Expected);
+        EXPECT_EQ(battle->VirtualGrowupCount(), 0);
+    }
 }
 
 TEST_F(HeldGrowthTest, ADragSendsThePointsHeldSoFar) {

@@ -54,6 +54,7 @@ protected:
         AppOptions o;
         o.Headless = true;
         o.Audio = false;
+        o.Rest = false;  // every frame drawn and read back
         o.Width = static_cast<int>(GetParam().x);
         o.Height = static_cast<int>(GetParam().y);
         ASSERT_TRUE(App::Instance().Init(o));
