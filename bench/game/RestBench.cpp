@@ -12,8 +12,8 @@
 
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "scenes/battle/BattlePage.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/App.h"
