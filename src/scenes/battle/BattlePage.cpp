@@ -479,7 +479,7 @@ void BattlePage::Notify(const Notification& n) {
         if (const auto* p = n.Data<Player*>(); p && *p) ShowDefeatNotice(Format(LocalText::HAS_BEEN_DEFEATED(), (*p)->Name));
     } else if (Is(n, N::NotifyPlayerSurrender)) {
         if (Left) Left->Refresh();
-        if (const auto* p = n.Data<Player*>(); p && *p) ShowDefeatNotice(Format("{0} 主动投降", (*p)->Name));
+        if (const auto* p = n.Data<Player*>(); p && *p) ShowDefeatNotice(Format(LocalText::HAS_SURRENDERED(), (*p)->Name));
     } else if (Is(n, N::NotifyBattleEnd)) {
         SetScore(true);
         if (const bool* win = n.Data<bool>()) _winOrLose = *win;

@@ -82,7 +82,7 @@ void GamePauseCtrl::Exit() {
         NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Home"));
         return;
     }
-    StandardHintCtrl* hint = Confirmation("离开房间", "真的要离开房间吗？");
+    StandardHintCtrl* hint = Confirmation(LocalText::LEAVE_ROOM_TITLE(), LocalText::LEAVE_ROOM_CONTENT());
     if (hint == nullptr) return;
     hint->OnConfirm = [hint] {
         GlobalNetwork::Instance().LeaveRoom();
@@ -94,7 +94,7 @@ void GamePauseCtrl::Exit() {
 
 void GamePauseCtrl::Surrender() {
     AudioManager::Instance().LoadSound(AssetName::UI_Click);
-    StandardHintCtrl* hint = Confirmation("投降", "真的要投降吗？");
+    StandardHintCtrl* hint = Confirmation(LocalText::SURRENDER_TITLE(), LocalText::SURRENDER_CONTENT());
     if (hint == nullptr) return;
     hint->OnConfirm = [hint] {
         Hub::Instance().Surrender();
@@ -181,7 +181,7 @@ std::unique_ptr<Node> BuildGamePause() {
     ctrl->Template = static_cast<UiNode*>(rows->AddChild(std::move(first)));
 
     // The surrender button carries the confirmation's own fixed title.
-    ctrl->SurrenderButton = AddButton(p, "Surrender", {-220, -400}, {360, 120}, "投降", PanelStyle::GOLD);
+    ctrl->SurrenderButton = AddButton(p, "Surrender", {-220, -400}, {360, 120}, LocalText::SURRENDER_TITLE(), PanelStyle::GOLD);
     ctrl->ExitButton = AddButton(p, "Exit", {220, -400}, {360, 120}, "×", PanelStyle::NEGATIVE, "IconClose");
     ctrl->SurrenderButton->AddListener([ctrl] { ctrl->Surrender(); });
     ctrl->ExitButton->AddListener([ctrl] { ctrl->Exit(); });

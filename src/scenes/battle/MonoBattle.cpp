@@ -1,5 +1,7 @@
 #include "scenes/battle/MonoBattle.h"
 
+#include "content/LocalText.h"
+
 #include <algorithm>
 
 #include "battle/Hub.h"
@@ -238,7 +240,7 @@ void MonoBattle::OnFingerUp(const Finger& finger) {
         const Player* my = core.My();
         if (finger.Age < Touch::TapThreshold) {
             if (_selected->Seat() == core.MySeat() && my != nullptr) {
-                if (!_selected->Growable()) HintTileEvent(_selected, NOT_CONNECTED_TEXT, WHITE);
+                if (!_selected->Growable()) HintTileEvent(_selected, LocalText::NEEDS_STRONGHOLD_LINK(), WHITE);
                 else if (my->Point >= 1) Hub::Instance().Growup(_selected->Index, 1);
             }
         } else {

@@ -40,7 +40,6 @@ public:
     static constexpr float POUR_FAST_INTERVAL = 0.1f;  // then 10 a second
     // Points a hold has earned after `seconds` past the tap threshold.
     static int PouredPoints(float seconds);
-    static inline const std::string NOT_CONNECTED_TEXT = "需要连接到据点";
 
     // Scene references, set by the scene before the first frame.
     Node* TileRoot = nullptr;

@@ -77,7 +77,7 @@ void Mitsubishi(const Record* record, Image* icon, Label* mode, Label* size, Lab
             LadderIcon(r, icon);
             if (mode != nullptr) mode->SetActive(false);
             SizeName(r, size);
-            SetText(grade, "联机", &HIGHLIGHT);
+            SetText(grade, LocalText::ONLINE_MODE(), &HIGHLIGHT);
             break;
         case BattleMode::Debugging:
             SetSprite(icon, "TST");

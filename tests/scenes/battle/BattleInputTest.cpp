@@ -1,6 +1,7 @@
 // Touches on the battle map: guards, taps and drags, the focus cycle, held growth.
 #include <functional>
 
+#include "content/LocalText.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/SceneFixture.h"
 
@@ -195,7 +196,7 @@ TEST_F(HeldGrowthTest, AnUnsuppliedTileSaysItNeedsAStronghold) {
     At(5)->Power = 1;
     At(5)->Voltage = 0;
     Tap(5);
-    EXPECT_EQ(Floating(), std::vector<std::string>{MonoBattle::NOT_CONNECTED_TEXT});
+    EXPECT_EQ(Floating(), std::vector<std::string>{LocalText::NEEDS_STRONGHOLD_LINK()});
     EXPECT_EQ(P(1)->Point, 2);
 }
 

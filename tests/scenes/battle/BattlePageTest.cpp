@@ -321,7 +321,7 @@ TEST_F(BattlePageTest, DefeatNoticeNamesThePlayer) {
     OpenPage();
     Player* p2 = core.GetPlayer(2);
     NotificationCenter::Instance().Post(NotificationName::NotifyPlayerSurrender, p2);
-    EXPECT_EQ(page->DefeatTips->Text, "P2 主动投降");
+    EXPECT_EQ(page->DefeatTips->Text, Format(LocalText::HAS_SURRENDERED(), "P2"));
     EXPECT_FLOAT_EQ(page->DefeatTips->GetColor().a, 1);
     Seconds(3.2f);
     EXPECT_LT(page->DefeatTips->GetColor().a, 0.01f);

@@ -167,7 +167,7 @@ TEST_F(HudPanelsTest, OnlineSurrenderAsksFirstThenGoesThroughTheHub) {
     pause->Surrender();
     auto* hint = TopPanel<StandardHintCtrl>();
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->Title->Text, "投降");
+    EXPECT_EQ(hint->Title->Text, LocalText::SURRENDER_TITLE());
     EXPECT_FALSE(core.My()->Defeated);
     hint->Confirm();
     EXPECT_TRUE(core.My()->Defeated);
