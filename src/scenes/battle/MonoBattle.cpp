@@ -1,14 +1,17 @@
 #include "scenes/battle/MonoBattle.h"
 
-#include "content/LocalText.h"
-
 #include <algorithm>
+#include <cmath>
 
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
+#include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "engine/Tween.h"
+#include "engine/Touch.h"
+#include "engine/Time.h"
 #include "records/Achievements.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
@@ -143,7 +146,29 @@ void MonoBattle::Update(float dt) {
     }
 }
 
+void MonoBattle::FollowInReplay(const Tile* tile) {
+    if (MainCamera == nullptr || tile == nullptr || BattleCore::Instance().Mode() != BattleMode::Playback) return;
+    // The person's own look around wins for a while; hidden moves are not followed.
+    if (Time::RealTime() < _followPausedUntil || HasFog(tile)) return;
+    const Vec3 at = TilePosition(tile);
+    const Vec3 from = MainCamera->Position;
+    // Only when the move happens away from the middle of the view: the camera does not twitch.
+    const float halfH = MainCamera->OrthographicSize;
+    const float halfW = MainCamera->ScreenSize.y > 0 ? halfH * MainCamera->ScreenSize.x / MainCamera->ScreenSize.y : halfH;
+    if (std::fabs(at.x - from.x) < halfW * FOLLOW_SLACK && std::fabs(at.y - from.y) < halfH * FOLLOW_SLACK) return;
+    Camera* camera = MainCamera;
+    Tweens::Kill(camera);
+    Tweens::Number(0, 1, FOLLOW_DURATION, [camera, from, at](float k) {
+        camera->Position = {from.x + (at.x - from.x) * k, from.y + (at.y - from.y) * k, from.z};
+    })->SetTarget(camera).SetEase(Ease::OutCubic);
+}
+
 void MonoBattle::LateUpdate(float /*dt*/) {
+    // A finger on the map in a replay: the person looks around; the camera stops following.
+    if (BattleCore::Instance().Mode() == BattleMode::Playback && Touch::TouchCount() > 0) {
+        _followPausedUntil = Time::RealTime() + FOLLOW_PAUSE;
+        if (MainCamera != nullptr) Tweens::Kill(MainCamera);
+    }
     if (Wraps()) PlaceAroundCamera();
     HideCoveredViews();
 }
@@ -337,7 +362,10 @@ void MonoBattle::Notify(const Notification& n) {
             if (seat != me && std::find(seats.begin(), seats.end(), seat) == seats.end()) seats.push_back(seat);
         GameHelper::CheckAchievements();
     } else if (name == N::NotifyExpand) {
-        if (const TileExpand* e = n.Data<TileExpand>()) OnExpand(*e);
+        if (const TileExpand* e = n.Data<TileExpand>()) {
+            OnExpand(*e);
+            FollowInReplay(e->Target);
+        }
     } else if (name == N::NotifyExpandEnd) {
         _stepByStep = false;
         if (core.Operator() != nullptr) ReForce(core.Operator()->Seat);

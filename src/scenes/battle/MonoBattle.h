@@ -40,6 +40,12 @@ public:
     static constexpr float POUR_FAST_INTERVAL = 0.1f;  // then 10 a second
     // Points a hold has earned after `seconds` past the tap threshold.
     static int PouredPoints(float seconds);
+    // In a replay the camera glides to each visible move that happens outside the middle of the
+    // view, unless the person touched the screen in the last few seconds.
+    static constexpr float FOLLOW_SLACK = 0.6f;     // of the half view
+    static constexpr float FOLLOW_DURATION = 0.4f;
+    static constexpr double FOLLOW_PAUSE = 4;       // seconds after a touch
+    void FollowInReplay(const Tile* tile);
 
     // Scene references, set by the scene before the first frame.
     Node* TileRoot = nullptr;
@@ -147,6 +153,7 @@ private:
     void Play(const std::string& sound) const;
 
     bool _popupOpen = false;
+    double _followPausedUntil = 0;
     std::map<int, MonoTile*> _tileDict;
     std::map<int, Node*> _fogDict;
     std::map<int, Node*> _targetDict;

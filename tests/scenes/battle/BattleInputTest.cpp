@@ -207,6 +207,31 @@ TEST_F(BattleInputTest, TapsDoNothingInAReplay) {
     EXPECT_EQ(battle->Focused(), nullptr);
 }
 
+// A replay's camera glides to a move outside the middle of the view, and leaves the person's own
+// looking around alone.
+TEST_F(BattleInputTest, TheReplayCameraFollowsMovesUnlessThePersonLooksAround) {
+    Open({"S1:5 P P P P P P P P P P P P P P S2:5"}, Seats(2), false, false, BattleMode::Playback);
+    const Vec2 home = core.TheMap().GetTileCenter(0);
+    camera.Position = {home.x, home.y, camera.Position.z};
+    const Tile* far = At(14);
+    const Vec2 there = core.TheMap().GetTileCenter(14);
+    battle->FollowInReplay(At(1));  // close by: the camera stays
+    Frames(0.5f);
+    EXPECT_FLOAT_EQ(camera.Position.x, home.x);
+    battle->FollowInReplay(far);
+    Frames(0.5f);
+    EXPECT_NEAR(camera.Position.x, there.x, 0.01f);
+    // A finger on the screen: the next move far away is not followed.
+    camera.Position = {home.x, home.y, camera.Position.z};
+    Touch::Press(0, {10, 10});
+    Frame();
+    Touch::Release(0, {10, 10});
+    Frame();
+    battle->FollowInReplay(far);
+    Frames(0.5f);
+    EXPECT_FLOAT_EQ(camera.Position.x, home.x);
+}
+
 TEST_F(BattleInputTest, AReplayFeedsThePersonsInstructionsAtItsOwnPace) {
     Start({"S1:5 P P S2:5"}, Seats(2, {}, {0, Player::AUTOMATOR_IDLE}));
     Hub::Instance().Expand(0, 1);
