@@ -8,6 +8,7 @@
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
+#include "scenes/battle/HelpPictures.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "online/GlobalNetwork.h"
@@ -138,6 +139,7 @@ void GameAssistantCtrl::OnPageSet(int) {
             if (SubTitle) SubTitle->Text = row->Name();
             if (Description) Description->Text = row->Description();
         }
+        BuildHelpPicture(Picture, _pages[static_cast<std::size_t>(page)]);
     }
     AudioManager::Instance().LoadSound(AssetName::UI_Switch);
 }
@@ -195,13 +197,7 @@ std::unique_ptr<Node> BuildGameAssistant() {
     ctrl->Title = AddText(p, "Title", {0, 430}, {800, 90}, 60, PanelStyle::INK, true);
     ctrl->Picture = AddImage(p, "Picture", {0, 230}, {820, 260}, Color::Hex(0x20344A));
     ctrl->Picture->CornerRadius = 24;
-    if (SpritePtr s = UiSprite("LadderMap1001")) {
-        auto* art = ctrl->Picture->Create<Image>("Art");
-        art->Place({0.5f, 0.5f}, {0, 0}, {220, 220});
-        art->Picture = s;
-        art->PreserveAspect = true;
-        art->RaycastTarget = false;
-    }
+    ctrl->Picture->ClipChildren = true;
     ctrl->SubTitle = AddText(p, "SubTitle", {0, 50}, {820, 80}, 48, PanelStyle::ACCENT, true);
     ctrl->Description = AddText(p, "Description", {0, -140}, {840, 330}, 34, PanelStyle::INK, false, TextAlign::Top);
     ctrl->PageCtrl = p->Create<OptionSelector>("PageCtrl");

@@ -186,6 +186,18 @@ TEST_F(HudPanelsTest, HelpPagesFollowTheTableAndCountFromOne) {
     help->PageCtrl->Step(1);
     EXPECT_EQ(help->PageText->Text, "2 / " + std::to_string(help->PageCount()));
     EXPECT_NE(help->SubTitle->Text, first);
+    // Every page shows its own small board, never an empty box.
+    help->PageCtrl->Step(-1);
+    for (int i = 0; i < help->PageCount(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) help->PageCtrl->Step(1);
+        ASSERT_EQ(help->CurrentPage(), i);
+        std::vector<Node*> boards;
+        for (auto& c : help->Picture->Children())
+            if (c->Name() == "Board" && !c->IsDestroyed()) boards.push_back(c.get());
+        ASSERT_EQ(boards.size(), 1u);
+        EXPECT_GE(boards[0]->Children().size(), 4u);
+    }
 }
 
 TEST_F(HudPanelsTest, LadderWinArchivesTheRecordAndUpdatesTheMapsStatistics) {
