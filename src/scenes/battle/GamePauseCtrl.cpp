@@ -169,6 +169,8 @@ std::unique_ptr<Node> BuildGamePause() {
     ctrl->Size = AddText(p, "Size", {20, 330}, {200, 70}, 38, PanelStyle::INK);
     ctrl->Grade = AddText(p, "Grade", {210, 330}, {180, 70}, 38, PanelStyle::INK);
     ctrl->Round = AddText(p, "Round", {370, 330}, {160, 70}, 38, PanelStyle::INK);
+    // The summary fits its places in every language: long words shrink instead of spilling.
+    for (Label* l : {ctrl->Mode, ctrl->Size, ctrl->Grade, ctrl->Round}) l->ShrinkToFit = true;
     ctrl->Power = Header(p, "Power", {95, 250}, {150, 60});
     ctrl->Score = Header(p, "Score", {255, 250}, {170, 60});
 

@@ -291,6 +291,7 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->Size = AddText(p, "Size", {0, 370}, {220, 60}, 36, PanelStyle::INK);
     ctrl->Grade = AddText(p, "Grade", {190, 370}, {180, 60}, 36, PanelStyle::INK);
     ctrl->Round = AddText(p, "Round", {360, 370}, {180, 60}, 36, PanelStyle::INK);
+    for (Label* l : {ctrl->Mode, ctrl->Size, ctrl->Grade, ctrl->Round}) l->ShrinkToFit = true;
 
     auto* board = p->Create<Image>("GraphBoard");
     board->Place({0.5f, 0.5f}, {0, 30}, {GameResultCtrl::GRAPH_WIDTH, GameResultCtrl::GRAPH_HEIGHT});
