@@ -64,6 +64,9 @@ protected:
         RegisterBattleScene();
     }
     void TearDown() override {
+        // The sheet's textures belong to this renderer: the next screen size loads them afresh.
+        GlobalAsset::ClearSpriteSheet();
+        AssetBundleManager::Reset();
         App::Instance().Shutdown();
         BattleCore::Instance().Reset();
         Storage::Install(nullptr);
@@ -146,6 +149,8 @@ TEST_P(TileContrastTest, EveryStyleShowsEveryNumberLegibly) {
         for (const Shown& s : shown) s.View->ReForce();
         Frames(1);
         const std::vector<std::uint8_t> frame = App::Instance().ReadPixels();
+        if (const char* dir = std::getenv("HEX_CONTRAST_SHOTS"))
+            App::Instance().Screenshot(std::filesystem::path(dir) / ("style-" + std::to_string(w) + "-" + std::to_string(entry) + ".png"));
         // The glyphs alone: each number once more in a colour nothing else has, without outline.
         std::vector<Color> colors;
         std::vector<float> outlines;
@@ -172,6 +177,7 @@ TEST_P(TileContrastTest, EveryStyleShowsEveryNumberLegibly) {
             return p[0] > 235 && p[1] < 20 && p[2] > 235;
         };
 
+        const Color bg = App::Instance().ActiveScene()->MainCamera().Background;
         for (const Shown& s : shown) {
             const Tile* t = s.View->GetTile();
             SCOPED_TRACE("style " + std::to_string(entry) + ", tile " + std::to_string(t->Index) + " power " +
@@ -193,6 +199,11 @@ TEST_P(TileContrastTest, EveryStyleShowsEveryNumberLegibly) {
                 }
             }
             ASSERT_GT(fill.size(), 10u) << "the number is drawn";
+            // The tile itself is drawn under it (not the bare background).
+            const int side = static_cast<int>(s.Screen.x + r * 0.6f), row = static_cast<int>(s.Screen.y);
+            const std::uint8_t* px = &frame[static_cast<std::size_t>(row * w + side) * 4];
+            const auto near = [](std::uint8_t a, float b) { return std::abs(a - static_cast<int>(b * 255)) < 6; };
+            ASSERT_FALSE(near(px[0], bg.r) && near(px[1], bg.g) && near(px[2], bg.b)) << "no tile drawn under the number";
             const double c = Contrast(Median(fill), Median(around));
             EXPECT_GE(c, s.View->Expandable() ? 4.5 : 3.0) << (s.View->Expandable() ? "white" : "dimmed");
         }
