@@ -24,10 +24,10 @@ Vec2 CameraMoveCtrl::Limit(Vec2 p, Vec2 bound, bool cylinder, Vec2 halfView) {
     if (halfView.x <= 0 || halfView.y <= 0) return Limit(p, bound, cylinder);
     // The map's outline: half a cell beyond the first and last centres.
     const float half = static_cast<float>(Map::SIZE_Y);
-    auto axis = [](float v, float lo, float hi, float firstCentre, float lastCentre, float halfView) {
-        const float overlap = std::min(hi - lo, 2 * halfView / 3);
-        const float from = std::min(firstCentre, lo + overlap - halfView);
-        const float to = std::max(lastCentre, hi - overlap + halfView);
+    auto axis = [](float v, float lo, float hi, float firstCentre, float lastCentre, float view) {
+        const float overlap = std::min(hi - lo, 2 * view / 3);
+        const float from = std::min(firstCentre, lo + overlap - view);
+        const float to = std::max(lastCentre, hi - overlap + view);
         return Clamp(v, from, to);
     };
     if (cylinder) {

@@ -1,6 +1,7 @@
 #include "scenes/battle/HelpPictures.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -24,22 +25,28 @@ const char* const ENEMY = "TileStyle1005";
 enum class Ground { Plain, Stronghold, Water, Mountain };
 
 struct Cell {
-    float X = 0, Y = 0;
-    Ground Terrain = Ground::Plain;
-    const char* Style = nullptr;  // owner's style, none for free land
-    std::string Number;           // empty: none
-    bool CanAttack = true;        // white number, else the cannot-attack grey
-    bool Unsupplied = false;      // the style at its shrunk resting scale
-    bool Fog = false;
-    bool Marked = false;          // a defended target's red marker
-    float Alpha = 1;
+    Cell(float x, float y, Ground terrain = Ground::Plain, const char* style = nullptr, std::string number = {},
+         bool canAttack = true, bool unsupplied = false, bool fog = false, bool marked = false, float alpha = 1)
+        : X(x), Y(y), Terrain(terrain), Style(style), Number(std::move(number)), CanAttack(canAttack),
+          Unsupplied(unsupplied), Fog(fog), Marked(marked), Alpha(alpha) {}
+    float X, Y;
+    Ground Terrain;
+    const char* Style;   // owner's style, none for free land
+    std::string Number;  // empty: none
+    bool CanAttack;      // white number, else the cannot-attack grey
+    bool Unsupplied;     // the style at its shrunk resting scale
+    bool Fog;
+    bool Marked;         // a defended target's red marker
+    float Alpha;
 };
 
 struct Note {
-    float X = 0, Y = 0;
+    Note(float x, float y, std::string text, Color tint = Color::White(), float size = 44)
+        : X(x), Y(y), Text(std::move(text)), Tint(tint), Size(size) {}
+    float X, Y;
     std::string Text;
-    Color Tint = Color::White();
-    float Size = 44;
+    Color Tint;
+    float Size;
 };
 
 Image* Sprite(UiNode* parent, const std::string& name, Vec2 at, Vec2 size, Color tint = Color::White()) {

@@ -200,8 +200,8 @@ TEST_P(TileContrastTest, EveryStyleShowsEveryNumberLegibly) {
             }
             ASSERT_GT(fill.size(), 10u) << "the number is drawn";
             // The tile itself is drawn under it (not the bare background).
-            const int side = static_cast<int>(s.Screen.x + r * 0.6f), row = static_cast<int>(s.Screen.y);
-            const std::uint8_t* px = &frame[static_cast<std::size_t>(row * w + side) * 4];
+            const int side = static_cast<int>(s.Screen.x + r * 0.6f), line = static_cast<int>(s.Screen.y);
+            const std::uint8_t* px = &frame[static_cast<std::size_t>(line * w + side) * 4];
             const auto near = [](std::uint8_t a, float b) { return std::abs(a - static_cast<int>(b * 255)) < 6; };
             ASSERT_FALSE(near(px[0], bg.r) && near(px[1], bg.g) && near(px[2], bg.b)) << "no tile drawn under the number";
             const double c = Contrast(Median(fill), Median(around));
@@ -212,9 +212,9 @@ TEST_P(TileContrastTest, EveryStyleShowsEveryNumberLegibly) {
 
 // The smallest phone and the reference phone, both at the default zoom.
 INSTANTIATE_TEST_SUITE_P(Screens, TileContrastTest, ::testing::Values(Vec2{360, 640}, Vec2{540, 960}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
+                         [](const auto& screen) {
+                             return std::to_string(static_cast<int>(screen.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(screen.param.y));
                          });
 
 }  // namespace
