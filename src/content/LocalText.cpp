@@ -175,6 +175,7 @@ std::string TIPS_NEED_PASS_DIFF() { return TableDataManager::GetText("sk_tips_ne
 std::string UNABLE_TO_CLOSE_THE_FOG() { return TableDataManager::GetText("sk_unable_to_close_the_fog"); }
 std::string HAS_BEEN_DEFEATED() { return TableDataManager::GetText("sk_has_been_defeated"); }
 std::string IDLE() { return TableDataManager::GetText("sk_idle"); }
+std::string ONLINE() { return TableDataManager::GetText("sk_online"); }
 std::string ASSIST_TITLE() { return TableDataManager::GetText("sk_assist_title"); }
 std::string PRODUCTION_STAFF() { return TableDataManager::GetText("sk_production_staff"); }
 std::string BUBBLE_1_1() { return TableDataManager::GetText("sk_bubble_1_1"); }
@@ -204,7 +205,6 @@ std::string SURRENDER_TITLE() { return TableDataManager::GetText("sk_surrender_t
 std::string SURRENDER_CONTENT() { return TableDataManager::GetText("sk_surrender_content"); }
 std::string HAS_SURRENDERED() { return TableDataManager::GetText("sk_has_surrendered"); }
 std::string NEEDS_STRONGHOLD_LINK() { return TableDataManager::GetText("sk_needs_stronghold_link"); }
-std::string ONLINE_MODE() { return TableDataManager::GetText("sk_online_mode"); }
 
 std::span<const char* const> Keys() {
     static const char* const kKeys[] = {
@@ -379,6 +379,7 @@ std::span<const char* const> Keys() {
         "sk_unable_to_close_the_fog",
         "sk_has_been_defeated",
         "sk_idle",
+        "sk_online",
         "sk_assist_title",
         "sk_production_staff",
         "sk_bubble_1_1",
@@ -408,7 +409,6 @@ std::span<const char* const> Keys() {
         "sk_surrender_content",
         "sk_has_surrendered",
         "sk_needs_stronghold_link",
-        "sk_online_mode",
     };
     return kKeys;
 }

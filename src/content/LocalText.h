@@ -182,6 +182,7 @@ std::string TIPS_NEED_PASS_DIFF();
 std::string UNABLE_TO_CLOSE_THE_FOG();
 std::string HAS_BEEN_DEFEATED();
 std::string IDLE();
+std::string ONLINE();
 std::string ASSIST_TITLE();
 std::string PRODUCTION_STAFF();
 std::string BUBBLE_1_1();
@@ -212,7 +213,6 @@ std::string SURRENDER_TITLE();
 std::string SURRENDER_CONTENT();
 std::string HAS_SURRENDERED();
 std::string NEEDS_STRONGHOLD_LINK();
-std::string ONLINE_MODE();
 
 // Every key of the catalogue, in catalogue order (the content check walks it).
 std::span<const char* const> Keys();
