@@ -6,6 +6,7 @@
 #include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "engine/Text.h"
+#include "engine/Tween.h"
 #include "scenes/battle/AchievementComplete.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/battle/GamePauseCtrl.h"
@@ -86,6 +87,7 @@ void HoldForDetail(UiNode* over, BattlePage* page, const std::string& label) {
 // left between the column's top and the bottom bar (portrait) or the screen's foot (landscape).
 class ColumnFit final : public Behaviour {
 public:
+    static constexpr float PORTRAIT_TOP = -330, LANDSCAPE_TOP = -150;
     MultiplayerListCtrl* List = nullptr;
     UiNode* Bottom = nullptr;
     void LateUpdate(float) override {
@@ -94,6 +96,9 @@ public:
         if (canvas == nullptr || List == nullptr) return;
         const Vec2 size = canvas->SizeDelta;
         const bool landscape = size.x > size.y;
+        // In landscape the top bar sits in the middle: the column can start under the pause button.
+        const float top = landscape ? LANDSCAPE_TOP : PORTRAIT_TOP;
+        if (column->AnchoredPosition.y != top && Tweens::Count(column) == 0) column->AnchoredPosition.y = top;
         const float foot = !landscape && Bottom != nullptr ? BattlePage::BOTTOM_UP_Y + Bottom->SizeDelta.y : 0;
         const float room = size.y + column->AnchoredPosition.y - foot - 20;
         const float rows = static_cast<float>(std::max<std::size_t>(1, List->Rows().size()));
@@ -189,7 +194,9 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     page->TopRight = topRight;
 
     // ---- left: the participants
-    UiNode* left = Group(root, "Left", {0, 1}, {0, 1}, {0, -330}, {160, 1300});
+    const bool landscape = canvas.SizeDelta.x > canvas.SizeDelta.y;
+    UiNode* left = Group(root, "Left", {0, 1}, {0, 1}, {0, landscape ? ColumnFit::LANDSCAPE_TOP : ColumnFit::PORTRAIT_TOP},
+                         {160, 1300});
     auto* list = left->Add<MultiplayerListCtrl>();
     list->RowWidth = 150;
     list->RowHeight = 100;
