@@ -2,6 +2,7 @@
 // re-runs every turn up to where the person left it) and replaying a finished one.
 #include "battle/BattleContinue.h"
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/GameConstant.h"
 #include "battle/Hub.h"
@@ -36,10 +37,10 @@ constexpr long long MAX_CATCH_UP_TICKS = 10'000'000;
 
 bool BattleCore::InitContinue(const Record& record, std::string* error) {
     if (!Init(record.Mode, record.TheMapInfo, FreshPlayers(record.Players), record.MySeat, error)) return false;
-    Recorder& recorder = Recorder::Instance();
+    Recorder& recorder = _battle.TheRecorder();
     recorder.Insert(record);
     _synchronizing = true;
-    Hub& hub = Hub::Instance();
+    Hub& hub = _battle.TheHub();
     for (long long ticks = 0;; ++ticks) {
         // A battle that already ended stops here: there is nothing left to continue.
         if (_step == BattleStep::Finish) break;
@@ -63,19 +64,19 @@ bool BattleCore::InitContinue(const Record& record, std::string* error) {
 
 bool BattleCore::InitReplay(const Record& record, std::string* error) {
     if (!Init(BattleMode::Playback, record.TheMapInfo, FreshPlayers(record.Players), record.MySeat, error)) return false;
-    Recorder::Instance().Insert(record);
+    _battle.TheRecorder().Insert(record);
     _mapInfo.HasFog = false;
     return true;
 }
 
 namespace GameHelper {
 
-bool OfferContinue(BattleMode mode) {
-    const std::optional<Record> record = Recorder::LoadCurrent(mode);
+bool OfferContinue(Battle& battle, BattleMode mode) {
+    const std::optional<Record> record = Recorder::LoadCurrent(battle.Store(), mode);
     if (!record || record->Version != GameConstant::BATTLE_VERSION || record->Instrs.empty()) return false;
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = battle.Core();
     // Nothing is drawn yet: the catch-up's notifications would only reach the page underneath.
-    NotificationCenter& bus = NotificationCenter::Instance();
+    NotificationCenter& bus = battle.Bus();
     const bool enabled = bus.Enabled();
     bus.SetEnabled(false);
     const bool ready = core.InitContinue(*record);
@@ -83,7 +84,7 @@ bool OfferContinue(BattleMode mode) {
     if (!ready) return false;
     if (core.Step() != BattleStep::Finish) return true;
     Log::Warning("OfferContinue: the stored battle had already ended; archived as it is");
-    if (Recorder::Instance().ArchiveCurrent()) SaveArchive(ArchiveKey::Profile);
+    if (battle.TheRecorder().ArchiveCurrent()) SaveArchive(battle.TheSession(), battle.Store(), ArchiveKey::Profile);
     return false;
 }
 

@@ -18,15 +18,20 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "online/backend/LadderData.h"
+#include "records/GameData.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 
 namespace hex::test {
 
+// The battle is the game's current one, on the game's session, for the scenes to find.
 class HudTest : public BattleTest {
 protected:
+    HudTest() : BattleTest(GameData::Instance()) {}
     void SetUp() override {
         BattleTest::SetUp();
+        GameData::Instance().Reset();
+        Battle::MakeCurrent(&battle);
         LoadTables();
         ResetEngine();
         Storage::Install(&store);
@@ -41,6 +46,8 @@ protected:
         ResetEngine();
         BattlePage::WallTicks = nullptr;
         Storage::Install(nullptr);
+        Battle::MakeCurrent(nullptr);
+        GameData::Instance().Reset();
         BattleTest::TearDown();
     }
     // The game's own tables, so every text the page shows is a real, distinct one.
@@ -100,7 +107,6 @@ protected:
     // Past the opening curtain and the first bar movement.
     void SkipOpening() { Seconds(3); }
 
-    MemoryKeyValueStore store;
     std::unique_ptr<Canvas> canvas;
     BattlePage* page = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "battle/base/Log.h"
@@ -81,7 +82,7 @@ std::optional<Record> RecordToReplay(const std::string& what, std::string* error
         if (!record) *error = what.substr(1) + ": " + why;
         return record;
     }
-    std::optional<Record> record = Recorder::LoadArchived(what);
+    std::optional<Record> record = Recorder::LoadArchived(Battle::Current().Store(), what);
     if (!record) *error = "no readable record under '" + what + "'";
     return record;
 }
@@ -288,14 +289,14 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
             chosen = LadderMapTableData::Make(f);
             map = &*chosen;
         }
-        if (!GameHelper::EnterLadderBattle(*map, *size, *grade, style)) {
+        if (!GameHelper::EnterLadderBattle(Battle::Current(), *map, *size, *grade, style)) {
             *error = "the ladder battle cannot be set up (see the log)";
             return false;
         }
         break;
     }
     case BattleLaunch::Kind::Continue: {
-        std::optional<Record> record = Recorder::LoadCurrent(BattleMode::Tournament);
+        std::optional<Record> record = Recorder::LoadCurrent(Battle::Current().Store(), BattleMode::Tournament);
         if (!record) {
             *error = "no stored ladder battle to continue";
             return false;
@@ -318,7 +319,7 @@ bool FinishBattleRun(const BattleLaunch& launch, std::string* error) {
     const BattleCore& core = BattleCore::Instance();
     if (!launch.ExportTo.empty()) {
         // What the store holds, not the copy in memory: the check is of the stored record.
-        std::optional<Record> stored = Recorder::LoadCurrent(core.Mode());
+        std::optional<Record> stored = Recorder::LoadCurrent(Battle::Current().Store(), core.Mode());
         const Record& record = stored ? *stored : Recorder::Instance().TheRecord();
         std::ofstream out(launch.ExportTo, std::ios::binary | std::ios::trunc);
         out << Recorder::EncodeRecord(record) << "\n";

@@ -200,8 +200,8 @@ void GameResultCtrl::Init(bool result) {
             } else if (LeaderboardText) {
                 LeaderboardText->Text = LocalText::LEADERBOARD_EXPIRED();
             }
-            GameHelper::UpdateAchievements(_score, core.ParticipantCount(), info.GameGrade);
-            GameHelper::UploadAchievements();
+            GameHelper::UpdateAchievements(GameData::Instance(), core, _score, core.ParticipantCount(), info.GameGrade);
+            GameHelper::UploadAchievements(GameData::Instance());
         }
         GameHelper::SaveArchive(ArchiveKey::Profile);
     } else if (archived) {

@@ -317,7 +317,7 @@ void MonoBattle::Notify(const Notification& n) {
         std::vector<std::uint8_t>& seats = GameData::Instance().AchieveSeats;
         for (const std::uint8_t seat : {e->Source->Seat(), e->Target->Seat()})
             if (seat != me && std::find(seats.begin(), seats.end(), seat) == seats.end()) seats.push_back(seat);
-        GameHelper::CheckAchievements();
+        GameHelper::CheckAchievements(GameData::Instance());
     } else if (name == N::NotifyExpand) {
         if (const TileExpand* e = n.Data<TileExpand>()) OnExpand(*e);
     } else if (name == N::NotifyExpandEnd) {

@@ -19,6 +19,7 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "records/GameData.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/MonoBattle.h"
 
@@ -37,10 +38,15 @@ private:
     std::vector<std::string>* _played;
 };
 
+// The battle is the game's current one, on the game's session, for the scenes to find.
 class SceneTest : public BattleTest {
 protected:
+    SceneTest() : BattleTest(GameData::Instance()) {}
     void SetUp() override {
         BattleTest::SetUp();
+        GameData::Instance().Reset();
+        Battle::MakeCurrent(&(this->BattleTest::battle));
+        Storage::Install(&store);
         ResetEngine();
         GameSetting::Init();
         // One folder per test process: ctest runs the tests side by side.
@@ -78,6 +84,9 @@ protected:
         soundRoot.reset();
         ResetEngine();
         MonoBattle::PopupIsEmpty = nullptr;
+        Storage::Install(nullptr);
+        Battle::MakeCurrent(nullptr);
+        GameData::Instance().Reset();
         BattleTest::TearDown();
     }
     static void ResetEngine() {

@@ -1,0 +1,53 @@
+#pragma once
+#include "battle/BattleCore.h"
+#include "battle/Electric.h"
+#include "battle/Hub.h"
+#include "battle/NotificationCenter.h"
+#include "records/Recorder.h"
+
+namespace hex {
+
+class IKeyValueStore;
+class Session;
+
+// One battle: its rules engine (with the map and battle dice), supply network, instruction hub,
+// record and the bus it posts to. Everything inside reaches the rest through this object, so
+// several battles can run side by side, each on its own thread. The store (records) and the
+// session (profile) are lent by the owner and must outlive the battle; the content tables are
+// read-only and shared.
+class Battle {
+public:
+    Battle(IKeyValueStore& store, Session& session);
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // The game's current battle, for scene code: the game's own one (on the process-wide store
+    // and session) unless another was made current.
+    static Battle& Current();
+    // nullptr returns to the game's own battle. The caller keeps ownership; scenes built while
+    // a battle is current belong to it.
+    static void MakeCurrent(Battle* battle);
+
+    NotificationCenter& Bus() { return _bus; }
+    BattleCore& Core() { return _core; }
+    const BattleCore& Core() const { return _core; }
+    Electric& Supply() { return _electric; }
+    Hub& TheHub() { return _hub; }
+    Recorder& TheRecorder() { return _recorder; }
+    IKeyValueStore& Store() { return *_store; }
+    Session& TheSession() { return *_session; }
+
+    // Back to a battle never set up: no subscribers, no record, no queues (tests).
+    void Reset();
+
+private:
+    IKeyValueStore* _store;
+    Session* _session;
+    NotificationCenter _bus;  // first built, last gone: the others post to it
+    Electric _electric;
+    Recorder _recorder;
+    BattleCore _core;
+    Hub _hub;
+};
+
+}  // namespace hex
