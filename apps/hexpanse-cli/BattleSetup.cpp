@@ -12,8 +12,8 @@
 #include "battle/MapInfoJson.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 

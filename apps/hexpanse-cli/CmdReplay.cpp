@@ -5,7 +5,7 @@
 #include "Cli.h"
 #include "CliTables.h"
 #include "battle/BattleCore.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/Recorder.h"
 
 namespace hex::cli {

@@ -1,6 +1,6 @@
 #include "battle/Battle.h"
 
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/GameData.h"
 
 namespace hex {

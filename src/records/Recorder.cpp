@@ -5,13 +5,14 @@
 #include <ctime>
 
 #include "battle/GameConstant.h"
-#include "battle/base/Base64.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Base64.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "battle/Battle.h"
 #include "records/Session.h"
 
 namespace hex {
+
 bool Recorder::Store(const std::string& key, const Bytes& bytes) const {
     if (key.empty()) return true;  // Playback is never stored
     if (_store.Set(key, Base64::Encode(bytes))) return true;

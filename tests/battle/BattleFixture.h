@@ -10,7 +10,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "battle/Electric.h"
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "battle/Battle.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/Achievements.h"

@@ -4,7 +4,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/Session.h"
 
 namespace hex {

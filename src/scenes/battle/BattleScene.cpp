@@ -8,7 +8,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/App.h"

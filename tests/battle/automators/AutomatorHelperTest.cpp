@@ -9,7 +9,7 @@
 #include "battle/automators/Grid.h"
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/Session.h"
 #include "battle/Factory.h"
 #include "battle/automators/BinaryHeaps.h"

@@ -10,14 +10,14 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/Session.h"
 #include "battle/Factory.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/automators/Grid.h"
-#include "battle/base/Bytes.h"
-#include "battle/base/Sort.h"
+#include "base/Bytes.h"
+#include "base/Sort.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 
