@@ -11,6 +11,10 @@ if(HEXPANSE_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hex_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(HEXPANSE_TSAN)
+  target_compile_options(hex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(hex_options INTERFACE -fsanitize=thread)
+endif()
 
 # Collects the sources of one library folder; new files are picked up at the next build.
 function(hex_sources out)

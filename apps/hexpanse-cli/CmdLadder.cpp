@@ -56,14 +56,13 @@ int RunLadder(Args& args) {
     if (seed) {
         // Repeatable seeds: the set-up's draws come from this sequence instead of the clock.
         auto dice = std::make_shared<RandomX>(ParseInt(*seed, "--seed"));
-        GameHelper::SetSeedSource([dice] {
+        battle.SetSeedSource([dice] {
             const std::int32_t v = dice->Next();
             return v != 0 ? v : 1;  // map seed 0 would mean "no generator"
         });
     }
     bool ok = false;
     const std::string log = CollectLog([&] { ok = GameHelper::EnterLadderBattle(battle, map, size, grade, useStyle); });
-    GameHelper::SetSeedSource({});
     if (!ok) throw UsageError("the ladder battle cannot be set up: " + log);
 
     nlohmann::ordered_json moments = nlohmann::ordered_json::array();

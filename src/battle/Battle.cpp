@@ -46,6 +46,8 @@ Battle& Battle::Current() {
 
 void Battle::MakeCurrent(Battle* battle) { CurrentSlot() = battle; }
 
+std::int32_t Battle::NewSeed() { return _seedSource ? _seedSource() : RandomX::DefaultSeed(); }
+
 void Battle::Reset() {
     _bus.Reset();
     _recorder.Reset();

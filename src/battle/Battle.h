@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+
 #include "battle/BattleCore.h"
 #include "battle/Electric.h"
 #include "battle/Hub.h"
@@ -37,6 +40,11 @@ public:
     IKeyValueStore& Store() { return *_store; }
     Session& TheSession() { return *_session; }
 
+    // Seeds of the battles set up on this object come from the clock; a headless run or a test
+    // installs a source of its own to make them repeatable. An empty function returns to the clock.
+    void SetSeedSource(std::function<std::int32_t()> source) { _seedSource = std::move(source); }
+    std::int32_t NewSeed();
+
     // Back to a battle never set up: no subscribers, no record, no queues (tests).
     void Reset();
 
@@ -48,6 +56,7 @@ private:
     Recorder _recorder;
     BattleCore _core;
     Hub _hub;
+    std::function<std::int32_t()> _seedSource;
 };
 
 }  // namespace hex

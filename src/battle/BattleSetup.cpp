@@ -21,11 +21,6 @@
 namespace hex {
 namespace {
 
-std::function<std::int32_t()>& SeedSource() {
-    static std::function<std::int32_t()> source;
-    return source;
-}
-
 std::string ComputerName(int seat) {
     std::string text = LocalText::PLAYER_N();
     const std::string number = std::to_string(seat - 1);
@@ -47,10 +42,6 @@ void JumpToBattle(Battle& battle) { battle.Bus().Post(NotificationName::NotifySc
 }  // namespace
 
 namespace GameHelper {
-
-void SetSeedSource(std::function<std::int32_t()> source) { SeedSource() = std::move(source); }
-
-std::int32_t NewSeed() { return SeedSource() ? SeedSource()() : RandomX::DefaultSeed(); }
 
 int AnalyticsMapSize(int mapCol, int mapRow) {
     return RoundToInt(std::sqrt(static_cast<double>(mapCol) * static_cast<double>(mapRow)));
@@ -97,7 +88,7 @@ bool EnterGateBattle(Battle& battle, const GateMapTableData& gate, const MapInfo
         }
         info = std::move(*read);
     }
-    info.BattleSeed = NewSeed();
+    info.BattleSeed = battle.NewSeed();
     info.GameEntry = gate.Entry();
 
     const Profile& profile = battle.TheSession().TheProfile;
@@ -145,14 +136,14 @@ bool EnterLadderBattle(Battle& battle, const LadderMapTableData& map, const MapS
     info.MapCol = size.MapCol();
     info.MapRow = size.MapRow();
     info.Cylinder = map.Cylinder();
-    info.MapSeed = NewSeed();
+    info.MapSeed = battle.NewSeed();
     info.RandomSeat = false;
     info.MyStart = grade.MyStart();
     info.AIStart = grade.AiStart();
     info.Balance = map.Balance();
     info.Creator = map.Creator();
     info.Director = map.Director();
-    info.BattleSeed = NewSeed();
+    info.BattleSeed = battle.NewSeed();
     info.GameEntry = map.Entry();
     info.GameGrade = grade.Entry();
     info.HasFog = grade.HasFog();
@@ -160,7 +151,7 @@ bool EnterLadderBattle(Battle& battle, const LadderMapTableData& map, const MapS
     std::vector<int> styles;
     for (const int s : BaseStyles())
         if (s != useStyle) styles.push_back(s);
-    RandomX dealer(NewSeed());
+    RandomX dealer(battle.NewSeed());
     styles = ConfuseList(styles, dealer);
 
     const Profile& profile = battle.TheSession().TheProfile;
@@ -190,7 +181,7 @@ bool EnterLadderBattle(Battle& battle, const LadderMapTableData& map, const MapS
 }
 
 bool EnterEditorBattle(Battle& battle, MapInfo info, int slot, const std::vector<Player>& players) {
-    info.BattleSeed = NewSeed();
+    info.BattleSeed = battle.NewSeed();
     info.GameEntry = slot;
     AnalyticsGameStart(BattleMode::Debugging, battle.TheSession().TheProfile.UseTileStyle, slot,
                        AnalyticsMapSize(info.MapCol, info.MapRow), info.MaxPlayers, info.GameGrade);

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,11 +34,6 @@ void AnalyticsGameOver(BattleMode mode, int result, int map, int size, int playe
 int AnalyticsMapSize(int mapCol, int mapRow);
 // The tile styles owned from the start, in table order.
 std::vector<int> BaseStyles();
-
-// Seeds of new battles come from the clock; a headless run installs a source of its own to
-// make them repeatable. An empty function returns to the clock.
-void SetSeedSource(std::function<std::int32_t()> source);
-std::int32_t NewSeed();
 
 }  // namespace GameHelper
 }  // namespace hex

@@ -38,10 +38,9 @@ protected:
         session.TheProfile.UserName = "Mei";
         session.TheProfile.UseTileStyle = 4;
         int seed = 100;
-        GameHelper::SetSeedSource([seed]() mutable { return seed += 7; });
+        battle.SetSeedSource([seed]() mutable { return seed += 7; });
     }
     void TearDown() override {
-        GameHelper::SetSeedSource({});
         jumps.reset();
         Storage::Install(nullptr);
         BattleTest::TearDown();

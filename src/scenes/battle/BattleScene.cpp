@@ -256,7 +256,7 @@ bool OpenBattle(const BattleLaunch& launch, std::string* error) {
     if (launch.Seed) {
         // Map, battle and style dealing each draw a seed; a fixed one makes the run repeatable.
         const std::int32_t seed = *launch.Seed;
-        GameHelper::SetSeedSource([seed] { return seed; });
+        Battle::Current().SetSeedSource([seed] { return seed; });
         HudFloatingCtrl::Rand().SetSeed(seed);
     }
     return StartBattle(launch, error);

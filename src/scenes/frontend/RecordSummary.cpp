@@ -52,7 +52,7 @@ void SizeName(const Record& record, Label* size) {
 
 namespace GameHelper {
 
-void Mitsubishi(const Record* record, Image* icon, Label* mode, Label* size, Label* grade) {
+void FillRecordSummary(const Record* record, Image* icon, Label* mode, Label* size, Label* grade) {
     if (record == nullptr) return;
     const Record& r = *record;
     switch (r.Mode) {
