@@ -1,7 +1,7 @@
 #include "battle/Battle.h"
 
 #include "base/Storage.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 
 namespace hex {
 namespace {
@@ -26,9 +26,15 @@ Battle::Battle(IKeyValueStore& store, Session& session)
 
 namespace {
 
+Session*& GameSessionSlot() {
+    static Session* session = nullptr;
+    return session;
+}
+
 Battle& GameBattle() {
     static InstalledStore store;
-    static Battle battle(store, GameData::Instance());
+    static Session own;
+    static Battle battle(store, GameSessionSlot() != nullptr ? *GameSessionSlot() : own);
     return battle;
 }
 
@@ -45,6 +51,8 @@ Battle& Battle::Current() {
 }
 
 void Battle::MakeCurrent(Battle* battle) { CurrentSlot() = battle; }
+
+void Battle::UseGameSession(Session& session) { GameSessionSlot() = &session; }
 
 std::int32_t Battle::NewSeed() { return _seedSource ? _seedSource() : RandomX::DefaultSeed(); }
 

@@ -30,6 +30,9 @@ public:
     // nullptr returns to the game's own battle. The caller keeps ownership; scenes built while
     // a battle is current belong to it.
     static void MakeCurrent(Battle* battle);
+    // The session the game's own battle is built on (the game's, set as the program starts);
+    // until then a session of its own. Takes effect only before the game's battle is first used.
+    static void UseGameSession(Session& session);
 
     NotificationCenter& Bus() { return _bus; }
     BattleCore& Core() { return _core; }

@@ -14,7 +14,6 @@
 #include "battle/generation/CreatorHelper.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "records/GameData.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -201,21 +200,8 @@ void BattleCore::InitModules() {
     _director = Factory::CreateDirector(*this, _mapInfo.Director);
 }
 
+// The scene places its camera itself (FrameCamera) before it calls this.
 void BattleCore::Start() {
-    GameData& data = GameData::Instance();
-    const int count = _map.TileCount();
-    if (count > 0) {
-        data.CameraBound = _map.GetTileCenter(count - 1);
-        int start = _map.TotalCol() * _map.TotalRow() / 2;
-        for (const Tile& t : _map.Tiles()) {
-            if (t.Seat() == _mySeat) {
-                start = t.Index;
-                break;
-            }
-        }
-        data.CameraStart = _map.GetTileCenter(start);
-    }
-    data.CameraCylinder = _mapInfo.Cylinder;
     Bus().Post(NotificationName::NotifyBattleStart);
 }
 

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "base/Storage.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 
 namespace hex {
 namespace {

@@ -18,9 +18,10 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "online/backend/LadderData.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PopupRootCtrl.h"
+#include "scenes/frontend/UiNotificationName.h"
 
 namespace hex::test {
 

@@ -14,7 +14,7 @@
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PopupRootCtrl.h"
@@ -107,7 +107,7 @@ void BuildBattleScene(Scene& scene) {
 
     Node* rig = world.Create<Node>("CameraRig");
     auto* zoom = rig->Add<CameraZoomCtrl>(&camera);
-    rig->Add<CameraMoveCtrl>(&camera);
+    auto* move = rig->Add<CameraMoveCtrl>(&camera);
     camera.OrthographicSize = zoom->Zoom;
 
     Node* battleNode = world.Create<Node>("Battle");
@@ -137,6 +137,7 @@ void BuildBattleScene(Scene& scene) {
     visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
+    move->Frame = &battle->CameraLimits();
 }
 
 void RegisterBattleScene() {

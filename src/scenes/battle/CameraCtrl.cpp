@@ -2,7 +2,6 @@
 
 #include "battle/Map.h"
 #include "engine/Touch.h"
-#include "records/GameData.h"
 
 namespace hex {
 
@@ -26,8 +25,7 @@ void CameraMoveCtrl::Update(float /*dt*/) {
     const Vec3 last = TheCamera->ScreenToWorld(Touch::LastScreenCenter(fingers));
     const Vec3 at = TheCamera->Position;
     Vec2 p{at.x - (now.x - last.x) * Sensitivity, at.y - (now.y - last.y) * Sensitivity};
-    const GameData& data = GameData::Instance();
-    p = Limit(p, data.CameraBound, data.CameraCylinder);
+    if (Frame != nullptr) p = Limit(p, Frame->Bound, Frame->Cylinder);
     TheCamera->Position = Vec3{p.x, p.y, at.z};
 }
 

@@ -2,6 +2,7 @@
 #include "engine/Node.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "scenes/battle/CameraFrame.h"
 
 namespace hex {
 
@@ -10,6 +11,7 @@ class CameraMoveCtrl final : public Behaviour {
 public:
     explicit CameraMoveCtrl(Camera* camera = nullptr) : TheCamera(camera) {}
     Camera* TheCamera;
+    const CameraFrame* Frame = nullptr;  // the battle scene's; none: no limits
     bool IgnoreStartedOverGui = true;
     bool IgnoreIsOverGui = false;
     int RequiredFingerCount = 1;

@@ -4,11 +4,11 @@
 
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "records/Achievements.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -107,6 +107,7 @@ void MonoBattle::Start() {
 
     SetFog();
     ShowRipple();
+    _camera = FrameCamera(core.TheMap(), core.TheMapInfo().Cylinder, core.MySeat());
     core.Start();
     Routines::Start(AutomatorRoutine(), this);
     if (core.Mode() != BattleMode::Playback) {

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/Touch.h"
 #include "engine/World.h"
+#include "scenes/battle/CameraFrame.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MonoTile.h"
 
@@ -118,6 +119,8 @@ public:
     // Where the camera looks; the scene's camera.
     Vec3 CameraPosition() const;
     void SetCameraPosition(Vec3 p);
+    // The camera's limits and start for the battle on screen, worked out when the views are built.
+    const CameraFrame& CameraLimits() const { return _camera; }
 
 private:
     Routine AutomatorRoutine();
@@ -157,6 +160,7 @@ private:
     int _pooledRipples = 0;
     bool _subscribed = false;
     bool _touchRegistered = false;
+    CameraFrame _camera;
 };
 
 }  // namespace hex

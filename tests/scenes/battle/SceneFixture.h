@@ -19,8 +19,9 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleTemplates.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "scenes/battle/MonoBattle.h"
 
 namespace hex::test {

@@ -174,6 +174,25 @@ TEST(CameraCtrlTest, LimitsKeepTheViewOverTheMap) {
     for (const Case& c : cases) EXPECT_EQ(CameraMoveCtrl::Limit(c.in, bound, c.cylinder), c.out) << c.in.x << "," << c.in.y;
 }
 
+TEST(CameraFrameTest, BoundIsTheLastTileAndTheStartTheLocalSeatsFirstTileElseTheMiddle) {
+    struct Case {
+        std::vector<int> mine;  // tiles of seat 1
+        bool cylinder;
+        int start;
+    };
+    const Case cases[] = {{{7, 4}, false, 4}, {{}, true, 6}, {{11}, false, 11}};
+    for (const Case& c : cases) {
+        Map map;
+        map.Init(4, 3, c.cylinder);
+        for (const int i : c.mine) map.GetTile(i)->SetOwner(1, 1);
+        map.GetTile(0)->SetOwner(2, 2);
+        const CameraFrame frame = FrameCamera(map, c.cylinder, 1);
+        EXPECT_EQ(frame.Bound, map.GetTileCenter(11));
+        EXPECT_EQ(frame.Start, map.GetTileCenter(c.start)) << c.start;
+        EXPECT_EQ(frame.Cylinder, c.cylinder);
+    }
+}
+
 TEST(CameraCtrlTest, TurningTheScreenResetsTheZoomAndItsLimits) {
     Camera camera;
     CameraZoomCtrl zoom(&camera);
