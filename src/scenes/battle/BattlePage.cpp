@@ -63,14 +63,14 @@ void BattlePage::Awake() {
 }
 
 void BattlePage::Subscribe() {
-    if (_subscribed) return;
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    if (_bus != nullptr) return;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void BattlePage::OnDestroy() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
     // A replay leaves the clock as it found it.
     if (BattleCore::Instance().Mode() == BattleMode::Playback) Time::SetTimeScale(1);
 }

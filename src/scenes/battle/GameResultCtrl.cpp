@@ -87,8 +87,8 @@ std::string TicksToDate(std::int64_t ticks) {
 // ------------------------------------------------------------------------ result panel
 
 void GameResultCtrl::Awake() {
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void GameResultCtrl::Start() {
@@ -98,8 +98,8 @@ void GameResultCtrl::Start() {
 
 void GameResultCtrl::OnDestroy() {
     Touch::RemoveHandlers(this);
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
 }
 
 std::vector<std::string> GameResultCtrl::AttentionList() {

@@ -27,20 +27,20 @@ float SquaredOffset(const Finger& finger) {
 MonoBattle::MonoBattle() = default;
 
 MonoBattle::~MonoBattle() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
     if (_touchRegistered) Touch::RemoveHandlers(this);
 }
 
 // ------------------------------------------------------------------ lifecycle
 
 void MonoBattle::Awake() {
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void MonoBattle::OnDestroy() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
     if (_touchRegistered) Touch::RemoveHandlers(this);
     _touchRegistered = false;
 }

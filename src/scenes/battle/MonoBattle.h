@@ -16,6 +16,8 @@
 
 namespace hex {
 
+class NotificationCenter;
+
 // The battle scene's controller: builds a view per cell, starts the battle, drives time
 // (online queue and clock, replay feed, computer players), turns touches into instructions
 // and rules notifications into view updates.
@@ -158,7 +160,7 @@ private:
     std::vector<Tile*> _targets;
     int _virtualGrowup = 0;
     int _pooledRipples = 0;
-    bool _subscribed = false;
+    NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
     bool _touchRegistered = false;
     CameraFrame _camera;
 };

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         GameData::Instance().Reset();
-        Battle::MakeCurrent(&(this->BattleTest::battle));
+        Battle::MakeCurrent(&FixtureBattle());
         Storage::Install(&store);
         ResetEngine();
         GameSetting::Init();
@@ -90,6 +90,8 @@ protected:
         GameData::Instance().Reset();
         BattleTest::TearDown();
     }
+    // The test's battle (`battle` here is the scene controller).
+    Battle& FixtureBattle() { return BattleTest::battle; }
     static void ResetEngine() {
         Routines::Reset();
         Tweens::Reset();

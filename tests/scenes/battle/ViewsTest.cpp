@@ -9,6 +9,36 @@ namespace {
 
 class TileViewTest : public SceneTest {};
 
+// Two battles in one test: the scene built while the second is the game's current battle shows
+// and follows that one, and the first is left exactly as it was.
+TEST_F(TileViewTest, ASceneOnASecondBattleFollowsThatBattleOnly) {
+    Open({"S1:5 P P S2:5"}, Seats(2));
+    ASSERT_NE(battle->TileView(3), nullptr);
+    const std::uint64_t first = core.StateDigest();
+
+    Battle second(store, GameData::Instance());
+    std::string error;
+    ASSERT_TRUE(second.Core().InitNew(BattleMode::Tournament, MakeMap({"S1:5 P P", "P P S2:5"}), Seats(2), 1, &error))
+        << error;
+    Battle::MakeCurrent(&second);
+    world.reset();  // the first battle's scene goes, and leaves the bus it joined
+    Node::FlushDestroyed();
+    EXPECT_TRUE(FixtureBattle().Bus().SubscribersOf(NotificationName::NotifyExpand).empty());
+    Build();
+    battle->TickAutomators = [&second] { second.Core().AI_Tick(); };
+    EXPECT_NE(battle->TileView(5), nullptr) << "the second map has six tiles";
+
+    sounds.clear();
+    BattleCore& other = second.Core();
+    other.Expand(other.GetPlayer(1), other.TheMap().GetTile(0), other.TheMap().GetTile(1));
+    EXPECT_EQ(Count(AssetName::UI_Placed), 1) << "the scene hears the second battle";
+    EXPECT_EQ(battle->TileView(1)->ShownPower(), other.TheMap().GetTile(1)->Power);
+    EXPECT_EQ(core.StateDigest(), first);
+    world.reset();
+    Node::FlushDestroyed();
+    Battle::MakeCurrent(&FixtureBattle());
+}
+
 TEST_F(TileViewTest, NumbersShowWhatTheTileCanDo) {
     Open({"S1:5 P P S2:5"}, Seats(2));
     struct Case {
