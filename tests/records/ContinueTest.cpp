@@ -7,6 +7,8 @@
 #include "base/Log.h"
 #include "base/Base64.h"
 #include "base/Storage.h"
+#include "content/TableData.h"
+#include "content/TableDataManager.h"
 #include "records/Archive.h"
 
 namespace hex::test {
@@ -185,6 +187,34 @@ TEST_F(ContinueTest, AStoredBattleThatHadEndedIsArchivedAsItIs) {
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->Instrs.size(), instrs);
     EXPECT_NE(store.Get(ArchiveKey::Profile), std::nullopt);  // the key list is stored
+}
+
+TEST_F(ContinueTest, ACampaignCatchUpThatEndsTheBattleSettlesItsGate) {
+    GateMapTableData::Fields gate;
+    gate.entry = 9901;
+    gate.name = "Test gate";
+    gate.perfect = 1000;
+    gate.good = 2000;
+    gate.reward = 50;
+    TableDataManager::AddRow(TableDataSheet::GateMap, std::make_shared<GateMapTableData>(GateMapTableData::Make(gate)));
+    MapInfo info = MakeMap(kMap);
+    info.GameEntry = gate.entry;
+    const std::uint8_t idle = Player::AUTOMATOR_IDLE;
+    std::string error;
+    ASSERT_TRUE(core.InitNew(BattleMode::Challenge, info, Seats(4, {}, {0, idle, idle, idle}), 1, &error)) << error;
+    for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish; ++guard) {
+        if (core.IsMyTurn()) LocalMove(battle);
+        else core.AI_Tick();
+    }
+    ASSERT_EQ(core.Step(), BattleStep::Finish);
+    // The game closed before the result was stored: the profile knows nothing of the win.
+    session.TheProfile = Profile{};
+    core.SetGateData(nullptr);
+    EXPECT_FALSE(GameHelper::OfferContinue(battle, BattleMode::Challenge));
+    const Profile& profile = session.TheProfile;
+    EXPECT_EQ(profile.GetGateStars(gate.entry), 3) << "the catch-up's win is settled on its gate";
+    EXPECT_EQ(profile.Coin, gate.reward);
+    EXPECT_EQ(core.GateData(), TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, gate.entry));
 }
 
 TEST_F(ContinueTest, RecordThatCannotBeSetUpIsRefused) {
