@@ -74,7 +74,7 @@ void FillRecordSummary(const Record* record, Image* icon, Label* mode, Label* si
             LadderIcon(r, icon);
             if (mode != nullptr) mode->SetActive(false);
             SizeName(r, size);
-            SetText(grade, "联机", &HIGHLIGHT);
+            SetText(grade, LocalText::ONLINE(), &HIGHLIGHT);
             break;
         case BattleMode::Debugging:
             SetSprite(icon, "TST");
