@@ -3,7 +3,7 @@
 
 namespace hex::NotificationName {
 
-// The names the battle posts on its bus (the scenes' own are beside them, in
+// The names the battle and the network session post on the bus (the scenes' own are beside them, in
 // scenes/frontend/UiNotificationName.h). Where the constant differs from the string, the
 // string is what travels.
 inline constexpr const char* NotifySceneJump = "NotifySceneJump";
@@ -23,7 +23,19 @@ inline constexpr const char* NotifyAddScore = "NotifyAddScore";
 inline constexpr const char* NotifySubPower = "NotifySubPower";
 inline constexpr const char* NotifyTileAlpha = "NotifyTileAlpha";
 
-inline constexpr std::array<const char*, 16> All = {
+// Posted by the network session (the room service client).
+inline constexpr const char* NotifyConnected = "NotifyConnected";
+inline constexpr const char* NotifyDisconnected = "NotifyDisconnected";
+inline constexpr const char* NotifyJoinedLobby = "NotifyJoinedLobby";
+inline constexpr const char* NotifyRegionListReceived = "NotifyRegionListReceived";
+inline constexpr const char* NotifyRoomListUpdate = "NotifyRoomListUpdate";
+inline constexpr const char* NotifyJoinedRoom = "NotifyJoinedRoom";
+inline constexpr const char* NotifyJoinRandomFailed = "NotifyJoinRandomFailed";
+inline constexpr const char* ProtocolPlayerList = "ProtocolPlayerList";
+inline constexpr const char* ProtocolPlayerInfo = "ProtocolPlayerInfo";
+inline constexpr const char* ProtocolBattleInit = "ProtocolBattleInit";
+
+inline constexpr std::array<const char*, 26> All = {
     NotifySceneJump,
     NotifyBattleStart,
     NotifyExpandStart,
@@ -40,6 +52,16 @@ inline constexpr std::array<const char*, 16> All = {
     NotifyAddScore,
     NotifySubPower,
     NotifyTileAlpha,
+    NotifyConnected,
+    NotifyDisconnected,
+    NotifyJoinedLobby,
+    NotifyRegionListReceived,
+    NotifyRoomListUpdate,
+    NotifyJoinedRoom,
+    NotifyJoinRandomFailed,
+    ProtocolPlayerList,
+    ProtocolPlayerInfo,
+    ProtocolBattleInit,
 };
 
 }  // namespace hex::NotificationName

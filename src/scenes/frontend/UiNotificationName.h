@@ -5,7 +5,7 @@
 
 namespace hex::NotificationName {
 
-// The names only scenes, pages and the online code post on the bus; the battle's own are in
+// The names only scenes and pages post on the bus; the battle's own are in
 // battle/NotificationName.h.
 inline constexpr const char* NotifySceneLoad = "NotifySceneLoad";
 inline constexpr const char* NotifyPopupPush = "NotifyPopupPush";
@@ -31,16 +31,6 @@ inline constexpr const char* NotifyEditorMapName = "NotifyEditorMapName";
 inline constexpr const char* NotifyEditorPlayerName = "NotifyEditorPlayerName";
 inline constexpr const char* NotifyEditorPlayerStyle = "NotifyEditorPlayerStyle";
 inline constexpr const char* NotifyEditorTileStyle = "NotifyEditorTileStyle";
-inline constexpr const char* NotifyConnected = "NotifyConnected";
-inline constexpr const char* NotifyDisconnected = "NotifyDisconnected";
-inline constexpr const char* NotifyJoinedLobby = "NotifyJoinedLobby";
-inline constexpr const char* NotifyRegionListReceived = "NotifyRegionListReceived";
-inline constexpr const char* NotifyRoomListUpdate = "NotifyRoomListUpdate";
-inline constexpr const char* NotifyJoinedRoom = "NotifyJoinedRoom";
-inline constexpr const char* NotifyJoinRandomFailed = "NotifyJoinRandomFailed";
-inline constexpr const char* ProtocolPlayerList = "ProtocolPlayerList";
-inline constexpr const char* ProtocolPlayerInfo = "ProtocolPlayerInfo";
-inline constexpr const char* ProtocolBattleInit = "ProtocolBattleInit";
 inline constexpr const char* PlayFabGetTitleData = "PlayFabGetTitleData";
 inline constexpr const char* PlayFabUpdateUserName = "PlayFabUpdateUserName";
 inline constexpr const char* PlayFabUpdateUserData = "PlayFabUpdateUserData";
@@ -50,7 +40,7 @@ inline constexpr const char* PlayFabUpdateStatistics = "PlayFabUpdateStatistics"
 inline constexpr const char* PlayFabGetLeaderboardTop = "PlayFabGetLeaderboardTop";
 inline constexpr const char* PlayFabGetLeaderboardAround = "PlayFabGetLeaderboardAround";
 
-inline constexpr std::array<const char*, 42> AllUi = {
+inline constexpr std::array<const char*, 32> AllUi = {
     NotifySceneLoad,
     NotifyPopupPush,
     NotifyPopupPop,
@@ -75,16 +65,6 @@ inline constexpr std::array<const char*, 42> AllUi = {
     NotifyEditorPlayerName,
     NotifyEditorPlayerStyle,
     NotifyEditorTileStyle,
-    NotifyConnected,
-    NotifyDisconnected,
-    NotifyJoinedLobby,
-    NotifyRegionListReceived,
-    NotifyRoomListUpdate,
-    NotifyJoinedRoom,
-    NotifyJoinRandomFailed,
-    ProtocolPlayerList,
-    ProtocolPlayerInfo,
-    ProtocolBattleInit,
     PlayFabGetTitleData,
     PlayFabUpdateUserName,
     PlayFabUpdateUserData,
