@@ -16,6 +16,10 @@ if(HEXPANSE_FUZZ)
   # the fuzzer cannot tell which inputs reach new code in the readers and the rules.
   target_compile_options(hex_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+if(HEXPANSE_TSAN)
+  target_compile_options(hex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(hex_options INTERFACE -fsanitize=thread)
+endif()
 
 # Globs files: hex_glob(OUT [RECURSE] PATTERN...). New and removed files are picked up at the
 # next build without a glob check on every build: the folders searched are configure

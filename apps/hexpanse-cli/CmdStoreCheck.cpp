@@ -47,13 +47,13 @@ int RunStoreCheck(Args& args) {
         const bool body = store->Has(Recorder::GetBodyKey(mode));
         if (!head && !body) continue;
         BattleSession session;
-        std::optional<Record> record = Recorder::LoadCurrent(mode);
+        std::optional<Record> record = Recorder::LoadCurrent(*store, mode);
         if (!record) {
             faults.push_back("the current record of mode " + std::to_string(m) + " does not load");
             continue;
         }
         InstallBuiltInGrades();
-        if (!BattleCore::Instance().InitContinue(*record, &error))
+        if (!session.Core().InitContinue(*record, &error))
             faults.push_back("the current record of mode " + std::to_string(m) + " does not continue: " + error);
         else
             ++current;
@@ -61,17 +61,17 @@ int RunStoreCheck(Args& args) {
     int archived = 0;
     for (const std::string& key : profile.RecordKeys) {
         BattleSession session;
-        std::optional<Record> record = Recorder::LoadArchived(key);
+        std::optional<Record> record = Recorder::LoadArchived(*store, key);
         if (!record) {
             faults.push_back("the recent game " + key + " does not load");
             continue;
         }
         InstallBuiltInGrades();
-        if (!BattleCore::Instance().InitReplay(*record, &error)) {
+        if (!session.Core().InitReplay(*record, &error)) {
             faults.push_back("the recent game " + key + " does not replay: " + error);
             continue;
         }
-        PlayRecord(1000);
+        PlayRecord(session.TheBattle(), 1000);
         ++archived;
     }
     Storage::Install(nullptr);

@@ -8,23 +8,25 @@
 #include "base/Base64.h"
 #include "base/Log.h"
 #include "base/Storage.h"
+#include "battle/Battle.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
 #include "records/RecordCheck.h"
+#include "records/Session.h"
 
 namespace hex {
-namespace {
 
-bool Store(const std::string& key, const Bytes& bytes) {
+bool Recorder::Store(const std::string& key, const Bytes& bytes) const {
     if (key.empty()) return true;  // Playback is never stored
-    if (Storage::Instance().Set(key, Base64::Encode(bytes))) return true;
+    if (_store.Set(key, Base64::Encode(bytes))) return true;
     Log::Error("Recorder: the store refused " + key);
     return false;
 }
 
 // The stored bytes under a key; none (logged) when the text is not Base64.
-std::optional<Bytes> Fetch(const std::string& key) {
-    const std::optional<std::string> text = Storage::Instance().Get(key);
+namespace {
+
+std::optional<Bytes> Fetch(const IKeyValueStore& store, const std::string& key) {
+    const std::optional<std::string> text = store.Get(key);
     if (!text) return std::nullopt;
     std::optional<Bytes> bytes = Base64::Decode(*text);
     if (!bytes) Log::Error("Recorder: " + key + " is not Base64 text");
@@ -33,10 +35,7 @@ std::optional<Bytes> Fetch(const std::string& key) {
 
 }  // namespace
 
-Recorder& Recorder::Instance() {
-    static Recorder instance;
-    return instance;
-}
+Recorder& Recorder::Instance() { return Battle::Current().TheRecorder(); }
 
 std::string Recorder::GetHeadKey(BattleMode mode) {
     switch (mode) {
@@ -72,7 +71,7 @@ void Recorder::Create(BattleMode mode, const MapInfo& info, const std::vector<Pl
     // pair with this head, not even after a crash between the two.
     const std::string head = GetHeadKey(mode);
     if (head.empty()) return;  // Playback is never stored
-    const bool ok = Storage::Instance().WriteBatch({{head, Base64::Encode(SerializeRecordHead(_record))},
+    const bool ok = _store.WriteBatch({{head, Base64::Encode(SerializeRecordHead(_record))},
                                                     {GetBodyKey(mode), Base64::Encode(SerializeRecordBody(_record))}});
     if (!ok) Log::Error("Recorder: the store refused the new record under " + head);
 }
@@ -110,7 +109,7 @@ bool Recorder::SaveCurrentHead() const { return Store(GetHeadKey(_record.Mode), 
 bool Recorder::SaveCurrentBody() const { return Store(GetBodyKey(_record.Mode), SerializeRecordBody(_record)); }
 
 bool Recorder::ArchiveCurrent() {
-    std::vector<std::string>& keys = GameData::Instance().TheProfile.RecordKeys;
+    std::vector<std::string>& keys = _session.TheProfile.RecordKeys;
     std::string key;
     bool reuseOldest = false;
     if (static_cast<int>(keys.size()) < MAX_ARCHIVED) {
@@ -134,8 +133,8 @@ bool Recorder::ArchiveCurrent() {
         batch.push_back({head, std::nullopt});
         batch.push_back({GetBodyKey(_record.Mode), std::nullopt});
     }
-    if (std::optional<IKeyValueStore::Change> profile = GameHelper::ProfileChange()) batch.push_back(std::move(*profile));
-    if (!Storage::Instance().WriteBatch(batch)) {
+    if (std::optional<IKeyValueStore::Change> profile = GameHelper::ProfileChange(_session)) batch.push_back(std::move(*profile));
+    if (!_store.WriteBatch(batch)) {
         keys = before;
         Log::Error("Recorder.ArchiveCurrent: the store refused " + key + "; the current record stays");
         return false;
@@ -143,12 +142,12 @@ bool Recorder::ArchiveCurrent() {
     return true;
 }
 
-std::optional<Record> Recorder::LoadCurrent(BattleMode mode) {
+std::optional<Record> Recorder::LoadCurrent(const IKeyValueStore& store, BattleMode mode) {
     const std::string headKey = GetHeadKey(mode);
     const std::string bodyKey = GetBodyKey(mode);
-    if (headKey.empty() || !Storage::Instance().Has(headKey) || !Storage::Instance().Has(bodyKey)) return std::nullopt;
-    const std::optional<Bytes> head = Fetch(headKey);
-    const std::optional<Bytes> body = Fetch(bodyKey);
+    if (headKey.empty() || !store.Has(headKey) || !store.Has(bodyKey)) return std::nullopt;
+    const std::optional<Bytes> head = Fetch(store, headKey);
+    const std::optional<Bytes> body = Fetch(store, bodyKey);
     if (!head || !body) return std::nullopt;
     Record record;
     if (!DeserializeRecordHead(*head, record)) {
@@ -167,8 +166,8 @@ std::optional<Record> Recorder::LoadCurrent(BattleMode mode) {
     return record;
 }
 
-std::optional<Record> Recorder::LoadArchived(const std::string& key) {
-    const std::optional<std::string> text = Storage::Instance().Get(key);
+std::optional<Record> Recorder::LoadArchived(const IKeyValueStore& store, const std::string& key) {
+    const std::optional<std::string> text = store.Get(key);
     if (!text) return std::nullopt;
     std::string error;
     std::optional<Record> record = DecodeRecord(*text, &error);
