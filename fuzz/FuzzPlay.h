@@ -6,13 +6,11 @@
 
 #include "base/Log.h"
 #include "base/Storage.h"
-#include "battle/BattleCore.h"
-#include "battle/Hub.h"
-#include "battle/NotificationCenter.h"
+#include "battle/Battle.h"
 #include "content/TableDataManager.h"
 #include "content/TableFile.h"
-#include "records/GameData.h"
 #include "records/Recorder.h"
+#include "records/Session.h"
 
 namespace hex::fuzz {
 
@@ -20,7 +18,6 @@ namespace hex::fuzz {
 inline void Prepare() {
     static const bool ready = [] {
         Log::SetSink([](LogLevel, std::string_view) {});
-        NotificationCenter::Instance().SetEnabled(false);
         const char* tables = std::getenv("HEX_TABLES");
         if (!LoadTablesFile(tables != nullptr ? tables : HEX_FUZZ_TABLES_FILE)) std::abort();
         return true;
@@ -28,21 +25,19 @@ inline void Prepare() {
     (void)ready;
 }
 
-// Every input starts from a clean process state: no battle, no record, a new profile, an
-// empty memory store.
-inline void Fresh() {
-    BattleCore::Instance().Reset();
-    Hub::Instance().Reset();
-    Recorder::Instance().Reset();
-    GameData::Instance().Reset();
-    Storage::Install(nullptr);
-}
+// Every input plays on a battle of its own, on an empty memory store and a new session.
+struct Fresh {
+    MemoryKeyValueStore store;
+    Session session;
+    Battle battle{store, session};
+    Fresh() { battle.Bus().SetEnabled(false); }
+};
 
 // Plays up to `rounds` rounds: computer players tick; a person's seat plays the record's next
 // instruction, and the run stops when the record has none left for it.
-inline void Play(int rounds) {
-    BattleCore& core = BattleCore::Instance();
-    Recorder& recorder = Recorder::Instance();
+inline void Play(Battle& battle, int rounds) {
+    BattleCore& core = battle.Core();
+    Recorder& recorder = battle.TheRecorder();
     for (long ticks = 0; ticks < 200000 && core.Step() != BattleStep::Finish && core.Round() <= rounds; ++ticks) {
         const Player* op = core.Operator();
         if (op == nullptr) return;
@@ -51,7 +46,7 @@ inline void Play(int rounds) {
         } else if (recorder.IsEnd()) {
             return;
         } else {
-            Hub::Instance().Input(recorder.NextStep(), false);
+            battle.TheHub().Input(recorder.NextStep(), false);
         }
     }
 }

@@ -12,7 +12,7 @@ using namespace hex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Prepare();
-    fuzz::Fresh();
+    fuzz::Fresh fresh;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::optional<MapInfo> info = GameHelper::ParseMapData(text);
     if (!info) {
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int strengths[] = {1, 2, 3, 5};
     for (std::size_t i = 0; i < players.size(); ++i)
         if (players[i].Automator == 0) players[i].Automator = strengths[i % 4];
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = fresh.battle.Core();
     if (!core.InitNew(BattleMode::Debugging, *info, players, players.front().Seat)) return 0;
-    fuzz::Play(30);
+    fuzz::Play(fresh.battle, 30);
     core.StateDigest();
     return 0;
 }

@@ -26,28 +26,29 @@ const T* RowOrFirst(const char* sheet, int entry) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Prepare();
-    fuzz::Fresh();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::optional<Profile> profile = Profile::FromJson(text);
     if (!profile) return 0;
-    // Check() has run: the style is one the profile owns; a style the tables lack is not offered.
+    // Check() has run: the style is one the profile owns, the grade one the ladder offers.
     if (profile->GetTileStyle(profile->UseTileStyle) != 1) __builtin_trap();
     if (profile->UseGameGrade < 1 || profile->UseGameGrade > 4) __builtin_trap();
-    GameData::Instance().TheProfile = *profile;
     const auto* map = RowOrFirst<LadderMapTableData>(TableDataSheet::LadderMap, profile->UseLadderMap);
     const auto* mapSize = RowOrFirst<MapSizeTableData>(TableDataSheet::MapSize, profile->UseMapSize);
     const auto* grade = TableDataManager::Get<GameGradeTableData>(TableDataSheet::GameGrade, profile->UseGameGrade);
     if (map == nullptr || mapSize == nullptr || grade == nullptr) __builtin_trap();
-    GameHelper::SetSeedSource([] { return 4242; });
-    if (!GameHelper::EnterLadderBattle(*map, *mapSize, *grade, profile->UseTileStyle)) {
+    fuzz::Fresh fresh;
+    fresh.session.TheProfile = *profile;
+    fresh.battle.SetSeedSource([] { return 4242; });
+    if (!GameHelper::EnterLadderBattle(fresh.battle, *map, *mapSize, *grade, profile->UseTileStyle)) {
         // Some sizes do not suit some generators; the page never offers those. Only a failure
         // the profile's own values cause is a fault.
-        fuzz::Fresh();
-        GameData::Instance().TheProfile = *profile;
-        if (GameHelper::EnterLadderBattle(*map, *mapSize, *grade, 1001)) __builtin_trap();
+        fuzz::Fresh plain;
+        plain.session.TheProfile = *profile;
+        plain.battle.SetSeedSource([] { return 4242; });
+        if (GameHelper::EnterLadderBattle(plain.battle, *map, *mapSize, *grade, 1001)) __builtin_trap();
         return 0;
     }
-    fuzz::Play(5);
-    GameHelper::SaveArchive(ArchiveKey::Profile);
+    fuzz::Play(fresh.battle, 5);
+    GameHelper::SaveArchive(fresh.session, fresh.store, ArchiveKey::Profile);
     return 0;
 }

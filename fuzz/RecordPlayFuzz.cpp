@@ -11,20 +11,21 @@ using namespace hex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Prepare();
-    fuzz::Fresh();
     const std::optional<Record> record = Recorder::DecodeRecord(Base64::Encode(Bytes(data, data + size)));
     if (!record) return 0;
     if (static_cast<long long>(record->TheMapInfo.MapCol) * record->TheMapInfo.MapRow > fuzz::MAX_FUZZ_TILES) return 0;
-    BattleCore& core = BattleCore::Instance();
-    if (core.InitReplay(*record)) {
-        fuzz::Play(30);
-        core.StateDigest();
+    {
+        fuzz::Fresh replay;
+        if (replay.battle.Core().InitReplay(*record)) {
+            fuzz::Play(replay.battle, 30);
+            replay.battle.Core().StateDigest();
+        }
     }
-    fuzz::Fresh();
-    if (core.InitContinue(*record)) {
-        fuzz::Play(30);
-        core.StateDigest();
-        Recorder::Instance().ArchiveCurrent();
+    fuzz::Fresh resume;
+    if (resume.battle.Core().InitContinue(*record)) {
+        fuzz::Play(resume.battle, 30);
+        resume.battle.Core().StateDigest();
+        resume.battle.TheRecorder().ArchiveCurrent();
     }
     return 0;
 }
