@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -216,10 +215,25 @@ int Median(std::vector<int> v) {
     return v.empty() ? 0 : v[(v.size() - 1) / 2];
 }
 
-// Rewrites the "key = N" line of a source, keeping everything else as it stands.
+// Rewrites the "key = N" line of a source, keeping every other line as it stands.
 std::string SetKey(const std::string& text, const std::string& key, int value) {
-    const std::regex line("(^|\\n)([ \\t]*" + key + "[ \\t]*=[ \\t]*)-?[0-9]+");
-    return std::regex_replace(text, line, "$1$2" + std::to_string(value), std::regex_constants::format_first_only);
+    std::istringstream in(text);
+    std::string out, line;
+    bool done = false;
+    while (std::getline(in, line)) {
+        const std::size_t eq = line.find('=');
+        if (!done && eq != std::string::npos) {
+            std::string name = line.substr(0, eq);
+            name.erase(0, name.find_first_not_of(" \t"));
+            name.erase(name.find_last_not_of(" \t") + 1);
+            if (name == key) {
+                line = line.substr(0, eq + 1) + " " + std::to_string(value);
+                done = true;
+            }
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 int RunCalibrate(Args& args) {
