@@ -20,6 +20,7 @@
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
 #include "scenes/battle/MonoBattle.h"
+#include "scenes/battle/Tutorial.h"
 
 namespace hex {
 namespace {
@@ -136,6 +137,8 @@ void BuildBattleScene(Scene& scene) {
     visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
+    // The lessons of the first gates; silent in every other battle.
+    battleNode->Create<Node>("Tutorial")->Add<TutorialBehaviour>();
 }
 
 void RegisterBattleScene() {
