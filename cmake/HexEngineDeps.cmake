@@ -7,11 +7,11 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 
-# The engine stores settings through hexstore; until the store has code, the core's
+# The engine stores settings through hexstore; until the store has code, the base library's
 # interface stands in.
 if(NOT TARGET hexstore)
   add_library(hexstore INTERFACE)
-  target_link_libraries(hexstore INTERFACE hexcore)
+  target_link_libraries(hexstore INTERFACE hexbase)
 endif()
 
 function(hex_engine_link target)

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "battle/MapInfo.h"
-#include "battle/base/Base64.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Base64.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static hex::MemoryKeyValueStore store;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/MapInfo.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {

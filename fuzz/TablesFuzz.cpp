@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

@@ -7,7 +7,7 @@
 #include "CliInput.h"
 #include "battle/BattleCore.h"
 #include "battle/Hub.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/Recorder.h"
 #include "store/AnalyticsFile.h"
 #include "store/KeyValueStore.h"

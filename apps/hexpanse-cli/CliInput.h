@@ -12,7 +12,7 @@ std::string CollectLog(F&& body);
 
 }  // namespace hex::cli
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex::cli {
 

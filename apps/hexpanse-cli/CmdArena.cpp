@@ -8,7 +8,7 @@
 #include "battle/Factory.h"
 #include "battle/NotificationCenter.h"
 #include "battle/automators/Arena.h"
-#include "battle/base/Rounding.h"
+#include "base/Rounding.h"
 
 namespace hex::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"

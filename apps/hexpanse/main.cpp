@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Gallery.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"

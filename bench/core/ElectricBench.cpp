@@ -8,7 +8,7 @@
 #include "battle/BattleCore.h"
 #include "battle/Electric.h"
 #include "battle/NotificationCenter.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 

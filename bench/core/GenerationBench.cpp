@@ -6,7 +6,7 @@
 #include "battle/BattleCore.h"
 #include "battle/Electric.h"
 #include "battle/Factory.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace {
 

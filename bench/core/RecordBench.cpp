@@ -2,7 +2,7 @@
 // writing the body bytes, for records of a few thousand instructions, in the same run.
 #include <benchmark/benchmark.h>
 
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "records/Recorder.h"
 
 namespace {

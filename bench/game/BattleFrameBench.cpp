@@ -9,7 +9,7 @@
 
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "scenes/battle/BattleScene.h"

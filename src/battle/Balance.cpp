@@ -6,7 +6,7 @@
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "records/GameData.h"
 

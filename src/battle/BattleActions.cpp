@@ -6,7 +6,7 @@
 #include "battle/Electric.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 

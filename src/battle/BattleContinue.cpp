@@ -6,7 +6,7 @@
 #include "battle/GameConstant.h"
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "records/Archive.h"
 #include "records/Recorder.h"
 

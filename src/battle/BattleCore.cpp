@@ -8,7 +8,7 @@
 #include "battle/GameHelper.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "battle/generation/CreatorHelper.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

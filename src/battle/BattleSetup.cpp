@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "battle/Analytics.h"
+#include "base/Analytics.h"
 #include "battle/BattleCore.h"
 #include "battle/GameHelper.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/RandomX.h"
-#include "battle/base/Log.h"
-#include "battle/base/Rounding.h"
+#include "base/Log.h"
+#include "base/Rounding.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -19,11 +19,6 @@
 
 namespace hex {
 namespace {
-
-IAnalyticsSink*& CurrentSink() {
-    static IAnalyticsSink* sink = nullptr;
-    return sink;
-}
 
 std::function<std::int32_t()>& SeedSource() {
     static std::function<std::int32_t()> source;
@@ -49,12 +44,6 @@ Player Seat(int seat) {
 void JumpToBattle() { NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Battle")); }
 
 }  // namespace
-
-IAnalyticsSink* Analytics::Sink() { return CurrentSink(); }
-void Analytics::Install(IAnalyticsSink* sink) { CurrentSink() = sink; }
-void Analytics::Send(const std::string& event, const IAnalyticsSink::Fields& fields) {
-    if (IAnalyticsSink* sink = CurrentSink()) sink->Send(event, fields);
-}
 
 namespace GameHelper {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/Tile.h"
-#include "battle/base/Vec2.h"
+#include "base/Vec2.h"
 
 namespace hex {
 

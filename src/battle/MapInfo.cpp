@@ -1,9 +1,9 @@
 #include "battle/MapInfo.h"
 
-#include "battle/base/Base64.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
-#include "battle/base/Zlib.h"
+#include "base/Base64.h"
+#include "base/Log.h"
+#include "base/Storage.h"
+#include "base/Zlib.h"
 
 namespace hex {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/Player.h"
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hex {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hex {
 

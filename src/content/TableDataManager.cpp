@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 
 namespace hex {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableDataManager.h"
 
 namespace hex {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hex::TableSource {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/Audio.h"
 #include "engine/Draw.h"
 #include "engine/Events.h"

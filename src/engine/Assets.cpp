@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/Assets.h"
 
 namespace hex {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "engine/App.h"
 
 #ifndef HEXPANSE_VERSION

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
 

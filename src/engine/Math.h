@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "battle/base/Vec2.h"
+#include "base/Vec2.h"
 
 namespace hex {
 

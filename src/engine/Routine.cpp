@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/Time.h"
 
 namespace hex {

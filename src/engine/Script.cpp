@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/App.h"
 #include "engine/Time.h"
 #include "engine/Touch.h"

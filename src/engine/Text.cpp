@@ -9,7 +9,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/Draw.h"
 
 namespace hex {

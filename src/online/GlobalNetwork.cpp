@@ -1,6 +1,6 @@
 #include "online/GlobalNetwork.h"
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "battle/BattleCore.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/GameData.h"

@@ -1,7 +1,7 @@
 #include "records/Archive.h"
 
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "records/GameData.h"
 
 namespace hex::GameHelper {

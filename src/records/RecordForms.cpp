@@ -1,7 +1,7 @@
 // The byte forms of a record: head (set-up), body (what happened), and the whole record
 // (length-prefixed head and body) kept in the recent games.
 #include "battle/MapInfo.h"
-#include "battle/base/Base64.h"
+#include "base/Base64.h"
 #include "records/Recorder.h"
 
 namespace hex {

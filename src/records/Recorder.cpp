@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "battle/GameConstant.h"
-#include "battle/base/Base64.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Base64.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "records/GameData.h"
 
 namespace hex {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 #include "records/Record.h"
 
 namespace hex {

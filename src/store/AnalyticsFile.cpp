@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 namespace {

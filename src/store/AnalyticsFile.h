@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "battle/Analytics.h"
+#include "base/Analytics.h"
 
 namespace hex {
 

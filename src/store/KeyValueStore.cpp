@@ -8,7 +8,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 namespace {

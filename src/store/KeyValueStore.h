@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 
 namespace hex {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "battle/Analytics.h"
+#include "base/Analytics.h"
 #include "battle/BattleFixture.h"
 #include "battle/BattleSetup.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 
 namespace hex::test {
 namespace {

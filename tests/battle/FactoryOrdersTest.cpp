@@ -5,7 +5,7 @@
 
 #include "battle/Factory.h"
 #include "battle/Map.h"
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 
 namespace hex {
 namespace {

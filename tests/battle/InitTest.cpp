@@ -1,6 +1,6 @@
 #include "BattleFixture.h"
 #include "battle/GameHelper.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex::test {
 namespace {

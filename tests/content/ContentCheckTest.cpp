@@ -4,7 +4,7 @@
 #include <fstream>
 #include <functional>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/ContentCheck.h"
 #include "content/TableDataManager.h"
 #include "content/TableSource.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

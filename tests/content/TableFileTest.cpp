@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "content/TableFile.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "engine/Device.h"
 #include "engine/Script.h"
 

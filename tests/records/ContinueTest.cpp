@@ -4,9 +4,9 @@
 
 #include "battle/BattleContinue.h"
 #include "battle/BattleFixture.h"
-#include "battle/base/Log.h"
-#include "battle/base/Base64.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Base64.h"
+#include "base/Storage.h"
 #include "records/Archive.h"
 
 namespace hex::test {

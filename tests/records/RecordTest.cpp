@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "battle/GameConstant.h"
-#include "battle/base/Base64.h"
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Base64.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
 

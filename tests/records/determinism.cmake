@@ -2,7 +2,10 @@
 # in the state the battle ended in, and continuing it cut at five points stops in the state the
 # battle had there. Every hash goes to a digest file, so builds by other compilers, other
 # optimisation levels or for other machines can be compared line by line (scripts/determinism-*).
-# Run as: cmake -DCLI=... -DTABLES=... -DOUT=digests.txt [-DBATTLES=200] [-DLAUNCHER=qemu-aarch64;-L;DIR] -P this
+# With -DGOLDEN=FILE the digests must equal the checked-in ones (tests/records/golden-digests.txt):
+# a change that alters any battle regenerates that file in the same commit and says why.
+# Run as: cmake -DCLI=... -DTABLES=... -DOUT=digests.txt [-DBATTLES=200] [-DGOLDEN=FILE]
+#         [-DLAUNCHER=qemu-aarch64;-L;DIR] -P this
 if(CMAKE_SCRIPT_MODE_FILE)
   include(${CMAKE_CURRENT_LIST_DIR}/../battle/cli_steps.cmake)
   if(NOT DEFINED BATTLES)
@@ -54,6 +57,24 @@ if(CMAKE_SCRIPT_MODE_FILE)
     file(APPEND "${OUT}" "${line}\n")
   endforeach()
   file(REMOVE "${recordFile}")
+  if(DEFINED GOLDEN)
+    file(STRINGS "${GOLDEN}" golden)
+    file(STRINGS "${OUT}" got)
+    foreach(i RANGE ${last})
+      list(GET got ${i} line)
+      list(GET golden ${i} want)
+      if(NOT line STREQUAL want)
+        string(REPLACE " " ";" parts "${line}")
+        list(GET parts 1 map)
+        list(GET parts 2 size)
+        list(GET parts 3 grade)
+        math(EXPR seed "${i} * 7919 + 13")
+        math(EXPR human "${i} + 1")
+        message(FATAL_ERROR "battle ${i} differs from the golden digests (ladder --map ${map} --size ${size} "
+                "--grade ${grade} --seed ${seed} --human-seed ${human}):\n  golden: ${want}\n  now:    ${line}")
+      endif()
+    endforeach()
+  endif()
   return()
 endif()
 
@@ -65,7 +86,7 @@ if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
   endif()
   add_test(NAME determinism.ladder_replay_continue
     COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:hexpanse-cli> -DTABLES=${HEX_TABLES_FILE} -DBATTLES=${HEX_DETERMINISM_BATTLES}
-            -DOUT=${CMAKE_CURRENT_BINARY_DIR}/determinism/digests.txt -P ${CMAKE_CURRENT_LIST_FILE})
+            -DGOLDEN=${CMAKE_CURRENT_LIST_DIR}/golden-digests.txt -DOUT=${CMAKE_CURRENT_BINARY_DIR}/determinism/digests.txt -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(determinism.ladder_replay_continue PROPERTIES
     LABELS determinism ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 1500)
 endif()

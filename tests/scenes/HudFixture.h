@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "store/DataDir.h"
 #include "store/KeyValueStore.h"
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <thread>
 
-#include "battle/base/Log.h"
-#include "battle/base/Storage.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "records/Archive.h"
 #include "records/GameData.h"
 #include "store/KeyValueStore.h"

@@ -6,7 +6,7 @@
 #include "battle/BattleCore.h"
 #include "battle/Factory.h"
 #include "battle/automators/BinaryHeaps.h"
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 
 namespace hex {
 namespace {

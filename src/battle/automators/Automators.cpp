@@ -8,7 +8,7 @@
 #include "battle/Factory.h"
 #include "battle/GameHelper.h"
 #include "battle/automators/AutomatorHelper.h"
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 
 namespace hex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "battle/BattleCore.h"
 #include "battle/GameHelper.h"
-#include "battle/base/Rounding.h"
+#include "base/Rounding.h"
 #include "battle/generation/CreatorHelper.h"
 
 namespace hex {

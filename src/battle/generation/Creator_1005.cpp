@@ -4,7 +4,7 @@
 
 #include "battle/BattleCore.h"
 #include "battle/GameHelper.h"
-#include "battle/base/Rounding.h"
+#include "base/Rounding.h"
 #include "battle/generation/Creator_1001.h"
 #include "battle/generation/CreatorHelper.h"
 

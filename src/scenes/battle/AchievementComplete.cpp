@@ -1,6 +1,6 @@
 #include "scenes/battle/AchievementComplete.h"
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"

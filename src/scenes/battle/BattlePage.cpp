@@ -6,7 +6,7 @@
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "engine/Assets.h"

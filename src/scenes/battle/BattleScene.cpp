@@ -7,7 +7,7 @@
 
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/App.h"

@@ -4,7 +4,7 @@
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

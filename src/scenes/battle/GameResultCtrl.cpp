@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <limits>
 
-#include "battle/Analytics.h"
+#include "base/Analytics.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Base64.h"
-#include "battle/base/Log.h"
+#include "base/Base64.h"
+#include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

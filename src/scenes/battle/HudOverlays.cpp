@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Text.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/BattleCore.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"

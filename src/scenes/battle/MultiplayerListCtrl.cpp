@@ -3,7 +3,7 @@
 #include "battle/BattleCore.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/Text.h"

@@ -1,6 +1,6 @@
 #include "scenes/frontend/RewardedVideoHelper.h"
 
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex {
 

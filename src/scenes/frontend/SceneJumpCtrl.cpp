@@ -2,7 +2,7 @@
 
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "engine/App.h"
 
 namespace hex {

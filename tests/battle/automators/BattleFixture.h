@@ -13,8 +13,8 @@
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "battle/automators/Grid.h"
-#include "battle/base/Bytes.h"
-#include "battle/base/Sort.h"
+#include "base/Bytes.h"
+#include "base/Sort.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/BattleFixture.h"
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 namespace hex::test {
 

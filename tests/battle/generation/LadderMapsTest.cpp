@@ -10,7 +10,7 @@
 
 #include "battle/Factory.h"
 #include "battle/automators/AutomatorHelper.h"
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 #include "battle/generation/CreatorHelper.h"
 #include "battle/generation/GenFixture.h"
 

@@ -1,5 +1,5 @@
 // The tile view, the overlays and the camera controls.
-#include "battle/base/Log.h"
+#include "base/Log.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/battle/CameraCtrl.h"
 #include "scenes/battle/SceneFixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hex::Base64 {
 

@@ -1,4 +1,4 @@
-#include "battle/base/Zlib.h"
+#include "base/Zlib.h"
 
 #include <zlib.h>
 

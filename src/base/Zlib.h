@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hex::Zlib {
 

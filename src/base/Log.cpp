@@ -1,4 +1,4 @@
-#include "battle/base/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 

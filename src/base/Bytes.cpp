@@ -1,4 +1,4 @@
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 #include <cstring>
 

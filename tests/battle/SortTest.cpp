@@ -1,4 +1,4 @@
-#include "battle/base/Sort.h"
+#include "base/Sort.h"
 
 #include <gtest/gtest.h>
 

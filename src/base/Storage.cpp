@@ -1,4 +1,4 @@
-#include "battle/base/Storage.h"
+#include "base/Storage.h"
 
 namespace hex {
 namespace {

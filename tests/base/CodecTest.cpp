@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "battle/base/Base64.h"
-#include "battle/base/Bytes.h"
-#include "battle/base/Rounding.h"
-#include "battle/base/Zlib.h"
+#include "base/Base64.h"
+#include "base/Bytes.h"
+#include "base/Rounding.h"
+#include "base/Zlib.h"
 
 namespace hex {
 namespace {
