@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "battle/Tile.h"
-#include "battle/base/Bytes.h"
+#include "base/Bytes.h"
 
 namespace hex {
 namespace {

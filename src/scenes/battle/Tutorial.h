@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "battle/Notification.h"
-#include "battle/base/Vec2.h"
+#include "base/Vec2.h"
 #include "engine/Node.h"
 
 namespace hex {
