@@ -38,7 +38,7 @@ const std::vector<std::string>& Fixed() {
     static const std::vector<std::string> list{Tile,      Tile0,      TileTarget,      TileMountain,    TileStronghold,
                                                TileWater, Creep,      Neutral,         IconEyeOff,      IconEyeOn,
                                                IconRotatableOn, IconRotatableOff, IconPlus, IconMinus, IconChecked,
-                                               IconClose, IconCoin,   IconVideo};
+                                               IconClose, IconCoin,   IconVideo,       IconStar,        IconLock};
     return list;
 }
 }  // namespace SpriteName

@@ -114,6 +114,34 @@ TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepP
     return t;
 }
 
+std::optional<std::vector<std::uint32_t>> RasteriseSvg(const std::string& svg, int w, int h) {
+    if (w <= 0 || h <= 0) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* drawn = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw != nullptr) SDL_RWclose(rw);
+    if (drawn == nullptr) {
+        Log::Error(std::string("Cannot draw SVG picture: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (rgba == nullptr) return std::nullopt;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h), 0);
+    // The picture may come out a pixel short of the size asked; the rest stays clear.
+    const int cw = std::min(w, rgba->w), ch = std::min(h, rgba->h);
+    for (int y = 0; y < ch; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < cw; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            out[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint32_t>(p[0]) << 24 |
+                                                       static_cast<std::uint32_t>(p[1]) << 16 |
+                                                       static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
 std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file) {
     SDL_Surface* s = IMG_Load(file.string().c_str());
     if (!s) return std::nullopt;
