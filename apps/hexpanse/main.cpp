@@ -17,6 +17,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/SceneJumpCtrl.h"
 #ifdef HEX_HAVE_KEY_VALUE_STORE
 #include "store/KeyValueStore.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::App::RegisterScene("Cover", hex::BuildStart);
     hex::RegisterBattleScene();
+    hex::RegisterChallengeScene();
     if (launch) {
         std::string error;
         if (!hex::OpenBattle(*launch, &error)) {

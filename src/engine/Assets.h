@@ -57,7 +57,8 @@ inline const std::string Tile = "Tile", Tile0 = "TS0", TileTarget = "TST", TileM
                          IconRotatableOn = "IconRotatableOn", IconRotatableOff = "IconRotatableOff",
                          IconPlus = "IconPlus", IconMinus = "IconMinus", IconChecked = "IconChecked",
                          IconClose = "IconClose", IconCoin = "IconCoin", IconVideo = "IconVideo",
-                         IconStar = "IconStar", IconLock = "IconLock";
+                         IconStar = "IconStar", IconLock = "IconLock", IconHome = "IconHome",
+                         IconRetry = "IconRetry", IconNext = "IconNext";
 const std::vector<std::string>& Fixed();
 }  // namespace SpriteName
 
