@@ -276,21 +276,21 @@ void GateResultCtrl::FingerUp() {
 }
 
 std::unique_ptr<Node> BuildGateResult() {
-    auto panel = MakePanel("GateResult", {960, 1240});
+    auto panel = MakePanel("GateResult", {960, 1420});
     UiNode* p = panel.get();
     auto* ctrl = panel->Add<GateResultCtrl>();
     ctrl->UNSELECTED = Color::Hex(0x3BA7E0, 0.6f);
     ctrl->SELECTED = PanelStyle::GOLD;
-    ctrl->Title = AddText(p, "Title", {0, 555}, {800, 100}, 76, PanelStyle::INK, true);
-    ctrl->Icon = AddImage(p, "Icon", {-380, 470}, {80, 80}, Color::White());
-    ctrl->Mode = AddText(p, "Mode", {-200, 470}, {220, 60}, 36, PanelStyle::INK, true);
-    ctrl->Size = AddText(p, "Size", {0, 470}, {220, 60}, 36, PanelStyle::INK);
-    ctrl->Grade = AddText(p, "Grade", {190, 470}, {180, 60}, 36, PanelStyle::INK);
-    ctrl->Round = AddText(p, "Round", {360, 470}, {180, 60}, 36, PanelStyle::INK);
+    ctrl->Title = AddText(p, "Title", {0, 635}, {800, 100}, 76, PanelStyle::INK, true);
+    ctrl->Icon = AddImage(p, "Icon", {-380, 550}, {80, 80}, Color::White());
+    ctrl->Mode = AddText(p, "Mode", {-200, 550}, {220, 60}, 36, PanelStyle::INK, true);
+    ctrl->Size = AddText(p, "Size", {0, 550}, {220, 60}, 36, PanelStyle::INK);
+    ctrl->Grade = AddText(p, "Grade", {190, 550}, {180, 60}, 36, PanelStyle::INK);
+    ctrl->Round = AddText(p, "Round", {360, 550}, {180, 60}, 36, PanelStyle::INK);
 
     // Three hollow places, and the stars that grow into them.
     auto* row = p->Create<UiNode>("StarRow");
-    row->Place({0.5f, 0.5f}, {0, 345}, {600, 170});
+    row->Place({0.5f, 0.5f}, {0, 420}, {600, 170});
     ctrl->StarRow = row;
     for (int i = 0; i < 3; ++i) {
         const Vec2 at{-190.0f + 190.0f * i, i == 1 ? 15.0f : -10.0f};
@@ -299,19 +299,19 @@ std::unique_ptr<Node> BuildGateResult() {
                                                             SpriteName::IconStar);
     }
     auto* conditions = p->Create<UiNode>("Conditions");
-    conditions->Place({0.5f, 0.5f}, {0, 300}, {800, 300});
+    conditions->Place({0.5f, 0.5f}, {0, 60}, {800, 300});
     ctrl->Conditions = conditions;
     for (int i = 0; i < 3; ++i) {
         const float y = 100.0f - 95.0f * i;
         for (int k = 0; k < 3 - i; ++k)
-            AddImage(conditions, "Star" + std::to_string(i) + std::to_string(k), {-330.0f + 56.0f * k, y}, {52, 52},
+            AddImage(conditions, "Star" + std::to_string(i) + std::to_string(k), {-360.0f + 56.0f * k, y}, {52, 52},
                      PanelStyle::GOLD, SpriteName::IconStar);
         ctrl->ConditionLines[static_cast<std::size_t>(i)] =
-            AddText(conditions, "Condition" + std::to_string(i), {80, y}, {560, 70}, 42, PanelStyle::INK, false, TextAlign::Left);
+            AddText(conditions, "Condition" + std::to_string(i), {110, y}, {540, 70}, 42, PanelStyle::INK, false, TextAlign::Left);
     }
 
     auto* board = p->Create<Image>("GraphBoard");
-    board->Place({0.5f, 0.5f}, {0, -60}, {GateResultCtrl::GRAPH_WIDTH, 420});
+    board->Place({0.5f, 0.5f}, {0, 20}, {GateResultCtrl::GRAPH_WIDTH, GateResultCtrl::GRAPH_HEIGHT});
     board->SetColor(Color::Hex(0x20344A, 0.08f));
     board->CornerRadius = 20;
     board->RaycastTarget = false;
@@ -320,10 +320,10 @@ std::unique_ptr<Node> BuildGateResult() {
     ctrl->GraphItem->CornerRadius = 8;
     ctrl->GraphItem->SizeDelta = {0, 0};
 
-    ctrl->RewardText = AddText(p, "RewardText", {-250, -335}, {360, 50}, 32, PanelStyle::INK_SOFT);
-    ctrl->CoinLabel = AddText(p, "CoinLabel", {120, -335}, {200, 50}, 32, PanelStyle::INK_SOFT);
+    ctrl->RewardText = AddText(p, "RewardText", {-250, -345}, {360, 50}, 32, PanelStyle::INK_SOFT);
+    ctrl->CoinLabel = AddText(p, "CoinLabel", {120, -345}, {200, 50}, 32, PanelStyle::INK_SOFT);
     auto* coinShaker = p->Create<UiNode>("Coin");
-    coinShaker->Place({0.5f, 0.5f}, {0, -405}, {300, 90});
+    coinShaker->Place({0.5f, 0.5f}, {0, -415}, {300, 90});
     auto* coinIcon = AddImage(coinShaker, "CoinIcon", {-110, 0}, {70, 70}, Color::White(), SpriteName::IconCoin);
     coinIcon->RaycastTarget = false;
     auto* coinNumber = coinShaker->Create<Label>("0", 68, "Number");
@@ -334,16 +334,16 @@ std::unique_ptr<Node> BuildGateResult() {
     ctrl->Coin->Number = coinNumber;
     ctrl->Coin->Shaker = coinShaker;
 
-    Button* exit = AddButton(p, "Exit", {-300, -530}, {240, 110}, "\u2302", PanelStyle::INK_SOFT, SpriteName::IconHome);
+    Button* exit = AddButton(p, "Exit", {-300, -600}, {240, 110}, "\u2302", PanelStyle::INK_SOFT, SpriteName::IconHome);
     exit->AddListener([ctrl] { ctrl->Exit(); });
-    Button* retry = AddButton(p, "Retry", {0, -530}, {240, 110}, "\u21BB", PanelStyle::ACCENT, SpriteName::IconRetry);
+    Button* retry = AddButton(p, "Retry", {0, -600}, {240, 110}, "\u21BB", PanelStyle::ACCENT, SpriteName::IconRetry);
     retry->AddListener([ctrl] { ctrl->Retry(); });
-    ctrl->NextButton = AddButton(p, "Next", {300, -530}, {240, 110}, "\u00BB", PanelStyle::POSITIVE, SpriteName::IconNext);
+    ctrl->NextButton = AddButton(p, "Next", {300, -600}, {240, 110}, "\u00BB", PanelStyle::POSITIVE, SpriteName::IconNext);
     ctrl->NextButton->AddListener([ctrl] { ctrl->Next(); });
-    ctrl->VideoButton = AddButton(p, "VideoButton", {300, -405}, {240, 80}, "+1", PanelStyle::GOLD);
+    ctrl->VideoButton = AddButton(p, "VideoButton", {300, -415}, {240, 80}, "+1", PanelStyle::GOLD);
     ctrl->VideoButton->AddListener([ctrl] { ctrl->WatchVideo(); });
     ctrl->VideoButton->SetActive(false);
-    ctrl->ResumeButton = AddButton(p, "Resume", {400, 555}, {100, 100}, "X", PanelStyle::NEGATIVE, SpriteName::IconClose);
+    ctrl->ResumeButton = AddButton(p, "Resume", {400, 635}, {100, 100}, "X", PanelStyle::NEGATIVE, SpriteName::IconClose);
     ctrl->ResumeButton->AddListener([ctrl] { ctrl->Resume(); });
 
     auto* info = p->Create<Image>("ItemInfo");
