@@ -77,6 +77,8 @@ void GateCatalogPage::Start() {
     }
     // The table's row 0 is no gate: its three stars come off the maximum.
     if (Status) Status->Text = Format("{0}/{1}", _total, rows * 3 - 3);
+    const Vec2 room = CanvasUnits(GetNode());
+    const bool wide = room.x > room.y;
     for (std::size_t i = 0; i < _bosses.size(); ++i) {
         const int chapter = _bosses[i]->Chapter();
         auto thumb = MapThumbCtrl::Build("Chapter" + std::to_string(chapter));
@@ -95,7 +97,9 @@ void GateCatalogPage::Start() {
         }
         ctrl->InitChapter(title, status, locked);
         thumb->AddListener([this, chapter] { ShowGateChapterPage(chapter); });
-        PlaceInGrid(thumb.get(), static_cast<int>(i), 2, {470, 480}, 240);
+        // Two by two on a phone held upright, one row on a wide screen.
+        if (wide) PlaceInGrid(thumb.get(), static_cast<int>(i), 4, {470, 480}, -60);
+        else PlaceInGrid(thumb.get(), static_cast<int>(i), 2, {470, 480}, 240);
         _items.push_back(ctrl);
         if (Content) Content->AddChild(std::move(thumb));
     }
@@ -158,6 +162,8 @@ void GateChapterPage::Init(int chapter) {
     Routines::Start(DrawThumbs(), this);
 }
 
+void GateChapterPage::Start() { FitPanel(Body, PANEL_SIZE); }
+
 void GateChapterPage::OnDestroy() { Routines::StopAll(this); }
 
 Routine GateChapterPage::DrawThumbs() {
@@ -197,11 +203,15 @@ std::unique_ptr<UiNode> BuildGateCatalogPage() {
     auto page = std::make_unique<UiNode>("GateCatalogPage");
     page->Stretch();
     auto* ctrl = page->Add<GateCatalogPage>();
-    ctrl->Title = AddText(page.get(), "Title", {0, 760}, {900, 120}, 84, Color::White(), true);
+    // The title and the star total hang from the top edge, upright or wide.
+    ctrl->Title = AddText(page.get(), "Title", {0, 0}, {900, 120}, 84, Color::White(), true);
+    ctrl->Title->Place({0.5f, 1}, {0, -200}, {900, 120});
     ctrl->Title->Outline = 4;
-    auto* star = AddImage(page.get(), "StarIcon", {-120, 640}, {80, 80}, PanelStyle::GOLD, SpriteName::IconStar);
+    auto* star = AddImage(page.get(), "StarIcon", {0, 0}, {80, 80}, PanelStyle::GOLD, SpriteName::IconStar);
+    star->Place({0.5f, 1}, {-120, -320}, {80, 80});
     star->RaycastTarget = false;
-    ctrl->Status = AddText(page.get(), "Status", {40, 640}, {300, 80}, 56, Color::White(), true, TextAlign::Left);
+    ctrl->Status = AddText(page.get(), "Status", {0, 0}, {300, 80}, 56, Color::White(), true, TextAlign::Left);
+    ctrl->Status->Place({0.5f, 1}, {40, -320}, {300, 80});
     ctrl->Status->Outline = 3;
     auto* content = page->Create<UiNode>("Content");
     content->Stretch();
@@ -211,10 +221,12 @@ std::unique_ptr<UiNode> BuildGateCatalogPage() {
 }
 
 std::unique_ptr<Node> BuildGateChapterPage() {
-    auto panel = MakePanel("GateChapterPage", {1020, 1520});
-    UiNode* p = panel.get();
-    p->SetColor(Color::Hex(0x1B2838));
+    auto panel = std::make_unique<UiNode>("GateChapterPage");
+    panel->SizeDelta = GateChapterPage::PANEL_SIZE;
     auto* ctrl = panel->Add<GateChapterPage>();
+    UiNode* p = static_cast<UiNode*>(panel->AddChild(MakePanel("Body", GateChapterPage::PANEL_SIZE)));
+    p->SetColor(Color::Hex(0x1B2838));
+    ctrl->Body = p;
     ctrl->Title = AddText(p, "Title", {0, 680}, {700, 100}, 68, Color::White(), true);
     Button* close = AddButton(p, "Close", {420, 680}, {110, 110}, "X", PanelStyle::NEGATIVE, SpriteName::IconClose);
     close->AddListener([ctrl] { ctrl->Close(); });

@@ -44,11 +44,15 @@ private:
 // The gates of one chapter, as a popup over the chapter list.
 class GateChapterPage final : public Behaviour {
 public:
+    UiNode* Body = nullptr;  // the panel, shrunk to fit a wide screen
     Label* Title = nullptr;
     Label* Tips = nullptr;
     UiNode* Content = nullptr;
 
+    static constexpr Vec2 PANEL_SIZE{1020, 1520};
+
     void Init(int chapter);
+    void Start() override;
     void OnDestroy() override;
     // A gate thumbnail's click: plays the gate when it is open and its map is read.
     void GateTest(int index);

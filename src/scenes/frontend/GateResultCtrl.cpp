@@ -43,6 +43,7 @@ int StoredStars(int entry) {
 
 void GateResultCtrl::Start() {
     Labels();
+    FitPanel(Body, PANEL_SIZE);
     Touch::OnFingerDown(this, [this](Finger& f) { FingerDown(f.ScreenPosition); });
     Touch::OnFingerUp(this, [this](Finger&) { FingerUp(); });
 }
@@ -276,9 +277,12 @@ void GateResultCtrl::FingerUp() {
 }
 
 std::unique_ptr<Node> BuildGateResult() {
-    auto panel = MakePanel("GateResult", {960, 1420});
-    UiNode* p = panel.get();
+    // The popup layer scales what it pushes; the paper inside is what shrinks on a wide screen.
+    auto panel = std::make_unique<UiNode>("GateResult");
+    panel->SizeDelta = GateResultCtrl::PANEL_SIZE;
     auto* ctrl = panel->Add<GateResultCtrl>();
+    UiNode* p = static_cast<UiNode*>(panel->AddChild(MakePanel("Body", GateResultCtrl::PANEL_SIZE)));
+    ctrl->Body = p;
     ctrl->UNSELECTED = Color::Hex(0x3BA7E0, 0.6f);
     ctrl->SELECTED = PanelStyle::GOLD;
     ctrl->Title = AddText(p, "Title", {0, 635}, {800, 100}, 76, PanelStyle::INK, true);
@@ -299,7 +303,7 @@ std::unique_ptr<Node> BuildGateResult() {
                                                             SpriteName::IconStar);
     }
     auto* conditions = p->Create<UiNode>("Conditions");
-    conditions->Place({0.5f, 0.5f}, {0, 60}, {800, 300});
+    conditions->Place({0.5f, 0.5f}, {0, 200}, {800, 300});
     ctrl->Conditions = conditions;
     for (int i = 0; i < 3; ++i) {
         const float y = 100.0f - 95.0f * i;

@@ -23,9 +23,11 @@ public:
     static constexpr float STAR_GROW = 0.5f;
     static constexpr float COUNT = 1.5f;
     static constexpr int ADS_OFFER = 3;
+    static constexpr Vec2 PANEL_SIZE{960, 1420};
     Color SELECTED = Color::Rgba8(255, 255, 255, 48);
     Color UNSELECTED = Color::Rgba8(0, 0, 0, 48);
 
+    UiNode* Body = nullptr;  // the paper, shrunk to fit a wide screen
     Label* Title = nullptr;
     Image* Icon = nullptr;
     Label* Mode = nullptr;
