@@ -40,7 +40,7 @@ function(hex_asset_packages game out)
   set(tpl ${out}/prefabs/templates)
   set(names AchievementComplete Coin CollectionLite CollectionPage CreatorForm Fog GameAssistant GamePause
     GameResult GameSummary GateChapterPage GateResult GetTileStyle HudBubble HudFloating LanguageSelector
-    LeaderboardPage MapDetail PlaygroundPage PopupRoot ProductionStaff PurchasePrompt Ripple StandardHint Target Tile)
+    LeaderboardPage MapDetail PlaygroundPage PopupRoot ProductionStaff PurchasePrompt Ripple SponsorBreak StandardHint Target Tile)
   set(virtual)
   foreach(n IN LISTS names)
     list(APPEND virtual --virtual ${n})

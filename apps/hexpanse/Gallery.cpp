@@ -394,41 +394,4 @@ void BuildGallery(Scene& scene) {
     keeper->Add<Holder>()->State = state;
 }
 
-void BuildStart(Scene& scene) {
-    scene.MainCamera().Background = Color::Hex(0x20344A);
-    Canvas& ui = scene.Ui();
-    auto* title = AddLabel(&ui, "Hexpanse", 140, Color::White());
-    title->Place({0.5f, 0.62f}, {0, 0}, {1000, 200});
-    title->Bold = true;
-    title->Outline = 5;
-    title->OutlineColor = Color::Hex(0x0D1620);
-    auto* bar = ui.Create<Image>("Progress");
-    bar->Place({0.5f, 0.45f}, {0, 0}, {700, 36});
-    bar->CornerRadius = 18;
-    bar->SetColor(Color::Hex(0xFFFFFF, 0.25f));
-    bar->RaycastTarget = false;
-    auto* fill = bar->Create<Image>("Fill");
-    fill->AnchorMin = {0, 0};
-    fill->AnchorMax = {0, 1};
-    fill->Pivot = {0, 0.5f};
-    fill->SizeDelta = {0, 0};
-    fill->CornerRadius = 18;
-    fill->SetColor(ACCENT);
-    auto* go = ui.Create<SunkenButton>("Gallery");
-    go->Place({0.5f, 0.32f}, {0, 0}, {680, 140});
-    go->SetLabel("Open the gallery", 52);
-    go->SetActive(false);
-    go->AddListener([] {
-        AudioManager::Instance().LoadSound(AssetName::UI_Click);
-        App::Instance().LoadScene("Gallery");
-    });
-    Routines::Start(LoadPackages([fill](float p) { Tweens::Size(fill, {700 * p, 0}, 0.25f)->SetEase(Ease::OutCubic); },
-                                 [go](bool ok) {
-                                     go->SetActive(true);
-                                     Tweens::Scale(go, 1.06f, 0.5f)->SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-                                     if (!ok) Log::Warning("Start: some packages are missing");
-                                 }),
-                    fill);
-}
-
 }  // namespace hex

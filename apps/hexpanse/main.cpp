@@ -17,11 +17,14 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GatePages.h"
-#include "scenes/frontend/SceneJumpCtrl.h"
-#ifdef HEX_HAVE_KEY_VALUE_STORE
+#include "scenes/frontend/GlobalScript.h"
+#include "scenes/frontend/HomePage.h"
+#include "scenes/frontend/RewardedVideoHelper.h"
+#include "store/AnalyticsFile.h"
+#include "store/GameConfig.h"
 #include "store/KeyValueStore.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -42,6 +45,7 @@ const char* HELP =
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
     "  --size WxH         window size in pixels (default 540x960)\n"
     "  --seconds N        quit after N seconds of game time\n"
+    "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game)\n"
     "  --help             show this text\n"
     "\n"
     "Script lines: TIME COMMAND ARGS, TIME in seconds or +SECONDS after the previous line:\n"
@@ -64,14 +68,6 @@ fs::path FindAssets(const fs::path& given) {
     return dir / "assets";
 }
 
-// The global object: sound tracks, keys that work in every scene.
-struct GlobalScript : hex::Behaviour {
-    void Update(float) override {
-        if (hex::Keys::Pressed(hex::Key::P)) hex::Device::Screenshot("Screenshot.png");
-        if (hex::Keys::Pressed(hex::Key::Escape) || hex::Keys::Pressed(hex::Key::Back)) hex::App::Instance().Quit();
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +85,7 @@ int main(int argc, char** argv) {
     argv = kept.data();
 
     hex::AppOptions options;
-    fs::path dataDir, assets;
+    fs::path dataDir, assets, configFile;
     bool gallery = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -133,6 +129,8 @@ int main(int argc, char** argv) {
             }
             options.Width = w;
             options.Height = h;
+        } else if (a == "--config") {
+            configFile = value("a file");
         } else if (a == "--seconds") {
             options.MaxSeconds = std::strtod(value("seconds").c_str(), nullptr);
         } else {
@@ -142,18 +140,23 @@ int main(int argc, char** argv) {
     }
     if (options.Headless) options.Audio = false;
 
+    // The deployment's configuration: a bad value is a warning and its default.
+    const hex::GameConfig config = hex::GameConfig::Load(configFile.empty() ? hex::GameConfig::DefaultFile() : configFile);
+    hex::GameConfig::Install(config);
+    hex::RewardedVideoHelper::Instance().Configure(config.Adverts);
+
+    if (dataDir.empty()) dataDir = hex::KeyValueStore::DefaultFolder();
     std::unique_ptr<hex::IKeyValueStore> store;
-#ifdef HEX_HAVE_KEY_VALUE_STORE
     {
         std::string error;
-        auto kv = hex::KeyValueStore::Open(dataDir.empty() ? hex::KeyValueStore::DefaultFolder() : dataDir, &error);
+        auto kv = hex::KeyValueStore::Open(dataDir, &error);
         if (kv) store = std::move(kv);
         else hex::Log::Error("Settings are kept in memory only: " + error);
     }
-#else
-    (void)dataDir;
-#endif
     if (store) hex::Storage::Install(store.get());
+    // Analytics events as JSON lines in the data folder, as the CLI writes them.
+    hex::AnalyticsFile analytics(dataDir);
+    hex::Analytics::Install(&analytics);
 
     std::optional<hex::Script> script;
     if (!options.ScriptFile.empty()) {
@@ -166,29 +169,30 @@ int main(int argc, char** argv) {
     }
 
     hex::App& app = hex::App::Instance();
-    if (!app.Init(options)) return 1;
+    if (!app.Init(options)) {
+        hex::Analytics::Install(nullptr);
+        return 1;
+    }
     hex::GameSetting::AssetsRoot = FindAssets(assets);
-    hex::GameSetting::Init();
     hex::Log::Info("Hexpanse " + hex::Device::AppVersion() + " on " + hex::Device::Model() + ", language " +
                    hex::Device::Language() + ", assets " + hex::GameSetting::AssetsRoot.string());
     hex::Log::Info("Device " + hex::Device::Name() + ", id " + hex::Device::UniqueIdentifier());
 
-    // Sound tracks live on the global object for the whole run.
-    hex::Node* tracks = app.Global().Create<hex::Node>("SoundTracks");
-    for (int i = 0; i < 8; ++i) tracks->Create<hex::Node>("Track" + std::to_string(i))->Add<hex::AudioSource>();
-    hex::AudioManager::Instance().InitSound(tracks);
-    app.Global().Add<GlobalScript>();
-    app.Global().Add<hex::SceneJumpCtrl>();
+    hex::InstallGlobalScript(app, dataDir);
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
-    hex::App::RegisterScene("Cover", hex::BuildStart);
+    hex::RegisterCoverScene();
+    hex::RegisterHomeScene();
     hex::RegisterBattleScene();
     hex::RegisterChallengeScene();
-    if (launch) {
+    if (launch) hex::ApplySeed(*launch);
+    const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;
+    if (battle) {
         std::string error;
         if (!hex::OpenBattle(*launch, &error)) {
             std::cerr << "hexpanse: " << error << "\n";
             app.Shutdown();
+            hex::Analytics::Install(nullptr);
             return 2;
         }
     } else {
@@ -204,6 +208,7 @@ int main(int argc, char** argv) {
         }
     }
     app.Shutdown();
+    hex::Analytics::Install(nullptr);
     hex::Storage::Install(nullptr);
     return rc;
 }

@@ -7,6 +7,8 @@
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "base/Log.h"
+#include "content/TableData.h"
+#include "content/TableDataManager.h"
 #include "records/Archive.h"
 #include "records/Recorder.h"
 
@@ -70,6 +72,34 @@ bool BattleCore::InitReplay(const Record& record, std::string* error) {
 
 namespace GameHelper {
 
+const GateMapTableData* GateOf(const Record& record) {
+    if (record.Mode != BattleMode::Challenge) return nullptr;
+    return TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, record.TheMapInfo.GameEntry);
+}
+
+bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error) {
+    const std::optional<Record> record = Recorder::LoadCurrent(mode);
+    if (!record) {
+        if (error) *error = "no readable stored battle of this mode";
+        return false;
+    }
+    if (record->Version != GameConstant::BATTLE_VERSION) {
+        if (error) *error = "the stored battle is of version " + std::to_string(record->Version);
+        return false;
+    }
+    // Before the catch-up: it may end the battle, and the settlement reads the gate.
+    core.SetGateData(GateOf(*record));
+    if (record->Mode == BattleMode::Challenge && core.GateData() == nullptr)
+        Log::Warning("SetUpContinue: gate " + std::to_string(record->TheMapInfo.GameEntry) + " is not in the tables");
+    // The battle scene is built from the state the catch-up reaches, not from its notifications.
+    NotificationCenter& bus = NotificationCenter::Instance();
+    const bool enabled = bus.Enabled();
+    bus.SetEnabled(false);
+    const bool ready = core.InitContinue(*record, error);
+    bus.SetEnabled(enabled);
+    return ready;
+}
+
 bool OfferContinue(BattleMode mode) {
     const std::optional<Record> record = Recorder::LoadCurrent(mode);
     if (!record || record->Version != GameConstant::BATTLE_VERSION || record->Instrs.empty()) return false;
@@ -78,6 +108,7 @@ bool OfferContinue(BattleMode mode) {
     NotificationCenter& bus = NotificationCenter::Instance();
     const bool enabled = bus.Enabled();
     bus.SetEnabled(false);
+    core.SetGateData(GateOf(*record));
     const bool ready = core.InitContinue(*record);
     bus.SetEnabled(enabled);
     if (!ready) return false;

@@ -51,6 +51,11 @@ std::string WATCH_VIDEO_TITLE() { return TableDataManager::GetText("sk_watch_vid
 std::string WATCH_VIDEO_CONTENT() { return TableDataManager::GetText("sk_watch_video_content"); }
 std::string QUIT_GAME_TITLE() { return TableDataManager::GetText("sk_quit_game_title"); }
 std::string QUIT_GAME_CONTENT() { return TableDataManager::GetText("sk_quit_game_content"); }
+std::string SPONSOR_BREAK() { return TableDataManager::GetText("sk_sponsor_break"); }
+std::string SPONSOR_BREAK_NOTE() { return TableDataManager::GetText("sk_sponsor_break_note"); }
+std::string SPONSOR_BREAK_TIP() { return TableDataManager::GetText("sk_sponsor_break_tip"); }
+std::string SPONSOR_BREAK_COLLECT() { return TableDataManager::GetText("sk_sponsor_break_collect"); }
+std::string SPONSOR_BREAK_WAIT() { return TableDataManager::GetText("sk_sponsor_break_wait"); }
 std::string MAPS() { return TableDataManager::GetText("sk_maps"); }
 std::string MAP_UNLOCK_COIN() { return TableDataManager::GetText("sk_map_unlock_coin"); }
 std::string MAP_UNLOCK_ADS() { return TableDataManager::GetText("sk_map_unlock_ads"); }
@@ -243,6 +248,11 @@ std::span<const char* const> Keys() {
         "sk_watch_video_content",
         "sk_quit_game_title",
         "sk_quit_game_content",
+        "sk_sponsor_break",
+        "sk_sponsor_break_note",
+        "sk_sponsor_break_tip",
+        "sk_sponsor_break_collect",
+        "sk_sponsor_break_wait",
         "sk_maps",
         "sk_map_unlock_coin",
         "sk_map_unlock_ads",

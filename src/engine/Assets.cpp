@@ -21,7 +21,7 @@ const std::vector<std::string>& Templates() {
     static const std::vector<std::string> list{
         AchievementComplete, Coin, CollectionLite, CollectionPage, CreatorForm, Fog, GameAssistant, GamePause,
         GameResult, GameSummary, GateChapterPage, GateResult, GetTileStyle, HudBubble, HudFloating, LanguageSelector,
-        LeaderboardPage, MapDetail, PlaygroundPage, PopupRoot, ProductionStaff, PurchasePrompt, Ripple, StandardHint,
+        LeaderboardPage, MapDetail, PlaygroundPage, PopupRoot, ProductionStaff, PurchasePrompt, Ripple, SponsorBreak, StandardHint,
         Target, Tile};
     return list;
 }

@@ -39,7 +39,7 @@ inline const std::string AchievementComplete = "AchievementComplete", Coin = "Co
                          LanguageSelector = "LanguageSelector", LeaderboardPage = "LeaderboardPage",
                          MapDetail = "MapDetail", PlaygroundPage = "PlaygroundPage", PopupRoot = "PopupRoot",
                          ProductionStaff = "ProductionStaff", PurchasePrompt = "PurchasePrompt", Ripple = "Ripple",
-                         StandardHint = "StandardHint", Target = "Target", Tile = "Tile";
+                         SponsorBreak = "SponsorBreak", StandardHint = "StandardHint", Target = "Target", Tile = "Tile";
 inline const std::string UI_Achieve = "UI_Achieve.wav", UI_Bubble = "UI_Bubble.wav", UI_Click = "UI_Click.wav",
                          UI_Collapse = "UI_Collapse.wav", UI_Digital = "UI_Digital.wav", UI_Error = "UI_Error.wav",
                          UI_Fight = "UI_Fight.wav", UI_Ocean = "UI_Ocean.wav", UI_Pay = "UI_Pay.wav",

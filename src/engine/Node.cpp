@@ -33,6 +33,7 @@ Node::~Node() {
 }
 
 void Node::NotifyDestroy() {
+    _life.reset();
     if (_notified) return;
     _notified = true;
     for (auto& b : _behaviours) b->OnDestroy();
@@ -169,9 +170,16 @@ bool Node::ActiveInHierarchy() const {
     return true;
 }
 
+std::weak_ptr<const void> Node::Lifetime() const {
+    if (_destroyed || _notified) return {};
+    if (!_life) _life = std::make_shared<const int>(0);
+    return _life;
+}
+
 void Node::Destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    _life.reset();
     Pending().push_back(this);
 }
 

@@ -100,6 +100,8 @@ public:
     void SetSortingOrder(int order) { _sorting = order; }
     void Destroy();
     bool IsDestroyed() const { return _destroyed; }
+    // Expires once the node is destroyed: a callback that may come later checks it first.
+    std::weak_ptr<const void> Lifetime() const;
     virtual bool IsUi() const { return false; }
 
     // --- behaviours
@@ -155,6 +157,7 @@ private:
     bool _active = true;
     bool _destroyed = false;
     bool _notified = false;
+    mutable std::shared_ptr<const int> _life;
 };
 
 }  // namespace hex

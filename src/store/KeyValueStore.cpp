@@ -132,6 +132,27 @@ std::filesystem::path KeyValueStore::DefaultFolder() {
     return std::filesystem::current_path() / ".hexpanse";
 }
 
+std::optional<std::vector<std::string>> KeyValueStore::Keys() const {
+    sqlite3_stmt* s = nullptr;
+    std::string fault;
+    if (!_impl->Prepare("SELECT key FROM kv ORDER BY key;", &s, fault)) {
+        Log::Error("KeyValueStore.Keys: " + fault);
+        return std::nullopt;
+    }
+    std::vector<std::string> keys;
+    int rc = 0;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        keys.emplace_back(data != nullptr ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) {
+        Log::Error("KeyValueStore.Keys: " + _impl->Error());
+        return std::nullopt;
+    }
+    return keys;
+}
+
 bool KeyValueStore::Has(const std::string& key) const {
     Impl::BindKey(_impl->has, key);
     const int rc = sqlite3_step(_impl->has);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Storage.h"
 
@@ -28,6 +29,8 @@ public:
     ReadResult TryGet(const std::string& key, std::string& value) const override;
     bool Set(const std::string& key, const std::string& value) override;
     bool Delete(const std::string& key) override;
+    // Every key in byte order (tools that seed and check stores); none when the read failed.
+    std::optional<std::vector<std::string>> Keys() const;
 
 private:
     struct Impl;

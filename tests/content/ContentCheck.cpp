@@ -70,7 +70,7 @@ std::vector<std::string> CheckContent() {
         {"sk_player_n", {0}}, {"sk_team_n", {0}}, {"sk_n_tile", {0}}, {"sk_chapter_n", {0}},
         {"sk_chapter_unlock", {0}}, {"sk_need_stars_to_unlock", {0}}, {"sk_has_been_defeated", {0}},
         {"sk_expand_tips", {0}}, {"sk_growup_tips", {0}}, {"sk_score_detail", {0, 1, 2, 3}},
-        {"sk_section_detail", {0, 1, 2, 3}}, {"sk_the_overall_score", {0}}, {"sk_watch_video_content", {0}},
+        {"sk_section_detail", {0, 1, 2, 3}}, {"sk_the_overall_score", {0}}, {"sk_watch_video_content", {0}}, {"sk_sponsor_break_wait", {0}},
         {"sk_unlock_slot_coin", {0}}, {"sk_editor_tips_author", {0, 1}},
     };
     const auto keys = TableDataManager::TextKeys();

@@ -4,9 +4,5 @@ if(TARGET hexpanse AND TARGET hexpanse-assets)
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DTOOL=$<TARGET_FILE:hexpanse-assets>
       -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/gallery.script -DOUT=${PROJECT_BINARY_DIR}/gallery-run -DMODE=gallery
       -P ${CMAKE_CURRENT_LIST_DIR}/GalleryRun.cmake.in)
-  add_test(NAME engine.start_opens_gallery
-    COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DTOOL=$<TARGET_FILE:hexpanse-assets>
-      -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/start.script -DOUT=${PROJECT_BINARY_DIR}/start-run -DMODE=start
-      -P ${CMAKE_CURRENT_LIST_DIR}/GalleryRun.cmake.in)
-  set_tests_properties(engine.gallery_headless engine.start_opens_gallery PROPERTIES TIMEOUT 180 LABELS e2e)
+  set_tests_properties(engine.gallery_headless PROPERTIES TIMEOUT 180 LABELS e2e)
 endif()

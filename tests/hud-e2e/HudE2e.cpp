@@ -230,8 +230,9 @@ int Plan(const std::vector<std::string>& argv) {
     }
     // The result panel comes a second after the end; its bars grow for 2.5 s.
     p.Shot("result.png", 4.5);
-    p.Tap({W / 2 + 300 * CANVAS, H / 2 + 385 * CANVAS}, 0.5);  // leave: the game ends (no home scene yet)
-    p.t += 2;
+    p.Tap({W / 2 + 300 * CANVAS, H / 2 + 385 * CANVAS}, 0.5);  // leave for the home page
+    p.Shot("home.png", 2);
+    p.t += 0.5;
     p.script << p.t << " quit\n";
 
     std::ofstream(out + ".script") << p.script.str();

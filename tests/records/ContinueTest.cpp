@@ -7,7 +7,10 @@
 #include "base/Log.h"
 #include "base/Base64.h"
 #include "base/Storage.h"
+#include "content/TableData.h"
+#include "content/TableDataManager.h"
 #include "records/Archive.h"
+#include "records/GameData.h"
 
 namespace hex::test {
 namespace {
@@ -189,6 +192,36 @@ TEST_F(ContinueTest, AStoredBattleThatHadEndedIsArchivedAsItIs) {
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->Instrs.size(), instrs);
     EXPECT_NE(store.Get(ArchiveKey::Profile), std::nullopt);  // the key list is stored
+    Storage::Install(nullptr);
+}
+
+TEST_F(ContinueTest, ACampaignCatchUpThatEndsTheBattleSettlesItsGate) {
+    Storage::Install(nullptr);
+    GateMapTableData::Fields gate;
+    gate.entry = 9901;
+    gate.name = "Test gate";
+    gate.perfect = 1000;
+    gate.good = 2000;
+    gate.reward = 50;
+    TableDataManager::AddRow(TableDataSheet::GateMap, std::make_shared<GateMapTableData>(GateMapTableData::Make(gate)));
+    MapInfo info = MakeMap(kMap);
+    info.GameEntry = gate.entry;
+    const std::uint8_t idle = Player::AUTOMATOR_IDLE;
+    std::string error;
+    ASSERT_TRUE(core.InitNew(BattleMode::Challenge, info, Seats(4, {}, {0, idle, idle, idle}), 1, &error)) << error;
+    for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish; ++guard) {
+        if (core.IsMyTurn()) LocalMove(core);
+        else core.AI_Tick();
+    }
+    ASSERT_EQ(core.Step(), BattleStep::Finish);
+    // The game closed before the result was stored: the profile knows nothing of the win.
+    GameData::Instance().TheProfile = Profile{};
+    core.SetGateData(nullptr);
+    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Challenge));
+    const Profile& profile = GameData::Instance().TheProfile;
+    EXPECT_EQ(profile.GetGateStars(gate.entry), 3) << "the catch-up's win is settled on its gate";
+    EXPECT_EQ(profile.Coin, gate.reward);
+    EXPECT_EQ(core.GateData(), TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, gate.entry));
     Storage::Install(nullptr);
 }
 

@@ -31,4 +31,13 @@ void PlayFabNetwork::UpdateUserData(const std::string& key, const std::string& v
     NotificationCenter::Instance().Post(NotificationName::PlayFabUpdateUserData, false);
 }
 
+void PlayFabNetwork::UpdateUserTitleDisplayName(const std::string& name) {
+    if (!Logined()) {
+        LogMessage("display name not sent (" + std::to_string(name.size()) + " bytes): not logged in");
+        NotificationCenter::Instance().Post(NotificationName::PlayFabUpdateUserName, false);
+        return;
+    }
+    NotificationCenter::Instance().Post(NotificationName::PlayFabUpdateUserName, false);
+}
+
 }  // namespace hex

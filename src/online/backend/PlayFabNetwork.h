@@ -20,6 +20,8 @@ public:
     // Statistic name -> value.
     void UpdatePlayerStatistics(const std::map<std::string, int>& values);
     void UpdateUserData(const std::string& key, const std::string& value);
+    // The name shown on leaderboards; the answer is posted as "PlayFabUpdateUserName" (true: stored).
+    void UpdateUserTitleDisplayName(const std::string& name);
     static void LogMessage(const std::string& text);
     void Reset() { _playFabId.clear(); }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/BattleContinue.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "base/Log.h"
@@ -16,6 +17,7 @@
 #include "records/GameData.h"
 #include "records/Recorder.h"
 #include "scenes/battle/BattlePage.h"
+#include "scenes/frontend/GameLoading.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
@@ -159,14 +161,15 @@ const char* BattleLaunch::Help() {
            "  --replay KEY|@FILE replay a recent game (\"ar0\" ... \"ar19\") or an exported record file\n"
            "  --export-record FILE  at quit, write the stored record of the battle (Base64) to FILE\n"
            "  --digest FILE      at quit, write the battle's state digest (16 hex digits) to FILE\n"
-           "  --seed N           seed the new battle with N (repeatable runs; the clock otherwise)\n"
+           "  --seed N           every clock seed of the run (battles, gifts) is N: repeatable runs; also\n"
+           "                     without a battle flag, from the cover (--digest and --export-record too)\n"
            "  --opponents N      computer players of a ladder battle play as number N (255: idle)\n"
            "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
 }
 
 std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, std::string* error) {
     BattleLaunch launch;
-    bool any = false, ladder = false, cont = false, replay = false, gate = false, challenge = false;
+    bool any = false, seeded = false, ladder = false, cont = false, replay = false, gate = false, challenge = false;
     bool map = false, size = false, grade = false;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -186,6 +189,9 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
             continue;
         } else if (a == "--seed") {
             launch.Seed = ParseNumber(a, value(), error);
+            seeded = true;
+            if (!error->empty()) return std::nullopt;
+            continue;
         } else if (a == "--opponents") {
             launch.Opponents = ParseNumber(a, value(), error);
         } else if (a == "--size") {
@@ -206,10 +212,12 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
         } else if (a == "--replay") {
             launch.Record = value();
             replay = true;
-        } else if (a == "--export-record") {
-            launch.ExportTo = value();
-        } else if (a == "--digest") {
-            launch.DigestTo = value();
+        } else if (a == "--export-record" || a == "--digest") {
+            // These also serve a run that starts at the cover and reaches a battle there.
+            (a == "--digest" ? launch.DigestTo : launch.ExportTo) = value();
+            seeded = true;
+            if (!error->empty()) return std::nullopt;
+            continue;
         } else {
             rest.push_back(a);
             continue;
@@ -218,7 +226,11 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
         if (!error->empty()) return std::nullopt;
     }
     args = rest;
-    if (!any) return std::nullopt;
+    if (!any) {
+        if (!seeded) return std::nullopt;
+        launch.What = Kind::None;
+        return launch;
+    }
     if (static_cast<int>(ladder) + static_cast<int>(cont) + static_cast<int>(replay) + static_cast<int>(gate) +
             static_cast<int>(challenge) != 1) {
         *error = "give one of --ladder, --continue, --replay, --gate and --challenge";
@@ -244,37 +256,19 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
     return launch;
 }
 
-bool LoadGameData(std::string* error) {
-    GameSetting::Init();
-    for (const std::string& key : {AssetBundleKey::Tables, AssetBundleKey::UiAtlas, AssetBundleKey::Templates,
-                                   AssetBundleKey::Sounds}) {
-        const AssetBundleHead& head = GameSetting::AbHeadDict[key];
-        if (auto why = AssetBundleManager::LoadNow(head.Name, head.Version)) Log::Error("Asset package " + head.Name + ": " + *why);
-    }
-    GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
-    const AssetBundleHead& tables = GameSetting::AbHeadDict[AssetBundleKey::Tables];
-    auto text = AssetLoader::LoadText(tables.Name, tables.Version, tables.Directory + AssetName::AllTables);
-    if (!text) {
-        *error = "the content tables are missing";
-        return false;
-    }
-    if (!TableDataManager::Parse(Bytes(text->Bytes.begin(), text->Bytes.end()))) {
-        *error = "the content tables are damaged";
-        return false;
-    }
-    GameHelper::LoadArchive(ArchiveKey::Profile);
-    GameHelper::LoadArchive(ArchiveKey::Options);
-    return true;
+bool LoadGameData(std::string* error) { return GameLoading::RunNow(error); }
+
+void ApplySeed(const BattleLaunch& launch) {
+    if (!launch.Seed) return;
+    // Map, battle and style dealing each draw a seed; a fixed one makes the run repeatable.
+    const std::int32_t seed = *launch.Seed;
+    GameHelper::SetSeedSource([seed] { return seed; });
+    HudFloatingCtrl::Rand().SetSeed(seed);
 }
 
 bool OpenBattle(const BattleLaunch& launch, std::string* error) {
     if (!LoadGameData(error)) return false;
-    if (launch.Seed) {
-        // Map, battle and style dealing each draw a seed; a fixed one makes the run repeatable.
-        const std::int32_t seed = *launch.Seed;
-        GameHelper::SetSeedSource([seed] { return seed; });
-        HudFloatingCtrl::Rand().SetSeed(seed);
-    }
+    ApplySeed(launch);
     return StartBattle(launch, error);
 }
 
@@ -312,12 +306,11 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
         break;
     }
     case BattleLaunch::Kind::Continue: {
-        std::optional<Record> record = Recorder::LoadCurrent(BattleMode::Tournament);
-        if (!record) {
-            *error = "no stored ladder battle to continue";
+        std::string why;
+        if (!GameHelper::SetUpContinue(core, BattleMode::Tournament, &why)) {
+            *error = "the stored ladder battle cannot be continued: " + why;
             return false;
         }
-        if (!core.InitContinue(*record, error)) return false;
         break;
     }
     case BattleLaunch::Kind::Gate: {
@@ -335,6 +328,7 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
     case BattleLaunch::Kind::Challenge:
         App::Instance().LoadScene("Challenge");
         return true;
+    case BattleLaunch::Kind::None: *error = "no battle was asked for"; return false;
     case BattleLaunch::Kind::Replay: {
         std::optional<Record> record = RecordToReplay(launch.Record, error);
         if (!record) return false;

@@ -14,7 +14,8 @@ void BuildBattleScene(Scene& scene);
 
 // How the game was asked to open a battle from its command line.
 struct BattleLaunch {
-    enum class Kind { Ladder, Continue, Replay, Gate, Challenge };
+    // None: only --seed, the game starts at the cover.
+    enum class Kind { None, Ladder, Continue, Replay, Gate, Challenge };
     Kind What = Kind::Ladder;
     int Map = 0, Size = 0, Grade = 0;
     int Gate = 0;            // Gate: the campaign gate to play
@@ -26,15 +27,19 @@ struct BattleLaunch {
     std::optional<int> Opponents;  // the computer players' number instead of the map's and grade's
 
     // Reads --ladder MAP --size S --grade G [--style T], --continue or --replay KEY|@FILE
-    // (plus --export-record FILE and --digest FILE) out of `args`, leaving the rest.
-    // None when no battle flag is given; `error` is set when the flags are wrong.
+    // (plus --export-record FILE, --digest FILE, --seed N and --opponents N) out of `args`,
+    // leaving the rest. None when no such flag is given; Kind::None for --seed, --digest or
+    // --export-record alone (the run starts at the cover). `error`
+    // is set when the flags are wrong.
     static std::optional<BattleLaunch> Parse(std::vector<std::string>& args, std::string* error);
     static const char* Help();
 };
 
-// What the cover page does before a battle can start: loads the four asset packages and the
-// sprite sheet, the content tables, the profile and the options. False when the tables are missing.
+// The cover's loading sequence at once (packages, sprite sheet, content tables, profile and
+// options, achievements, sound switch). False with the cover's message when something is missing.
 bool LoadGameData(std::string* error);
+// A launch's --seed: every clock seed of the run (battles, gifts, floating texts) comes from it.
+void ApplySeed(const BattleLaunch& launch);
 // LoadGameData, then StartBattle: the game's command line opens a battle this way.
 bool OpenBattle(const BattleLaunch& launch, std::string* error);
 

@@ -247,19 +247,18 @@ void GameResultCtrl::Update(float) {
 void GameResultCtrl::WatchVideo() {
     if (VideoButton) VideoButton->SetActive(false);
     _adsShow = false;
-    RewardedVideoHelper::Instance().ShowRewardedAds(ADS_OFFER, [this](ShowResult r) { OnVideoResult(r); });
+    RewardedVideoHelper::Instance().ShowRewardedAds(ADS_OFFER, [this](ShowResult r) { OnVideoResult(r); }, GetNode());
 }
 
 void GameResultCtrl::OnVideoResult(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: Log::Warning("Video failed to show"); return;
+        case ShowResult::Failed: Log::Error("Video failed to show"); return;
         case ShowResult::Skipped: Log::Warning("Video was skipped - Do NOT reward the player"); return;
         case ShowResult::Finished: break;
     }
     GameData::Instance().TheProfile.Coin += _addCoin;
     Sound(AssetName::UI_Digital);
     if (Coin) Coin->SetTween(_addCoin, 2 * _addCoin, COUNT);
-    Analytics::Send("ad_complete", {{"ad", ADS_OFFER}});
     GameHelper::SaveArchive(ArchiveKey::Profile);
 }
 

@@ -199,10 +199,20 @@ void GateChapterPage::Close() {
 
 // ------------------------------------------------------------------------ templates
 
-std::unique_ptr<UiNode> BuildGateCatalogPage() {
-    auto page = std::make_unique<UiNode>("GateCatalogPage");
+std::unique_ptr<UiNode> BuildGateCatalogPage(std::function<void()> back) {
+    auto page = std::make_unique<Image>("GateCatalogPage");
     page->Stretch();
+    page->SetColor(Color::Hex(0x20344A));
+    page->RaycastTarget = true;  // what lies underneath takes no taps
     auto* ctrl = page->Add<GateCatalogPage>();
+    if (back) {
+        Button* button = AddButton(page.get(), "Back", {0, 0}, {130, 130}, "\u2190", PanelStyle::ACCENT);
+        button->Place({0, 1}, {110, -200}, {130, 130});
+        button->AddListener([back] {
+            AudioManager::Instance().LoadSound(AssetName::UI_Click);
+            back();
+        });
+    }
     // The title and the star total hang from the top edge, upright or wide.
     ctrl->Title = AddText(page.get(), "Title", {0, 0}, {900, 120}, 84, Color::White(), true);
     ctrl->Title->Place({0.5f, 1}, {0, -200}, {900, 120});
@@ -248,9 +258,6 @@ void RegisterChallengeScene() {
         RegisterHudTemplates();
         RegisterCampaignTemplates();
         Canvas& ui = scene.Ui();
-        auto* backdrop = ui.Create<Image>("Backdrop");
-        backdrop->Stretch();
-        backdrop->SetColor(Color::Hex(0x20344A));
         ui.AddChild(BuildGateCatalogPage());
         if (auto root = LoadHudTemplate(AssetName::PopupRoot)) {
             Node* layer = ui.AddChild(std::move(root));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,8 +72,9 @@ private:
     std::vector<bool> _parsed;
 };
 
-// The chapter list as a page of its own: the home page shows it as its challenge sub-page.
-std::unique_ptr<UiNode> BuildGateCatalogPage();
+// The chapter list as a page of its own: the home page shows it as its challenge sub-page,
+// with `back` behind a back button.
+std::unique_ptr<UiNode> BuildGateCatalogPage(std::function<void()> back = {});
 std::unique_ptr<Node> BuildGateChapterPage();
 // The campaign's panel templates ("GateChapterPage", "GateResult").
 void RegisterCampaignTemplates();

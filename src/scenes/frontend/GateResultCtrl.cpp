@@ -200,7 +200,8 @@ void GateResultCtrl::Update(float) {
 void GateResultCtrl::WatchVideo() {
     if (VideoButton) VideoButton->SetActive(false);
     _adsShow = false;
-    RewardedVideoHelper::Instance().ShowRewardedAds(ADS_OFFER, [this](ShowResult r) { OnVideoResult(r); });
+    // The break reports its own start and end to analytics.
+    RewardedVideoHelper::Instance().ShowRewardedAds(ADS_OFFER, [this](ShowResult r) { OnVideoResult(r); }, GetNode());
 }
 
 void GateResultCtrl::OnVideoResult(ShowResult result) {
@@ -220,7 +221,6 @@ void GateResultCtrl::OnVideoResult(ShowResult result) {
     *stored = shown;
     GrowStar(shown - 1);
     _shownStars = shown;
-    Analytics::Send("ad_complete", {{"ad", ADS_OFFER}});
     int total = 0;
     for (const auto& [entry, stars] : GameData::Instance().TheProfile.GateStars) total += stars;
     GameHelper::UpdateChallengeAchievements(total);

@@ -25,8 +25,8 @@ void SceneJumpCtrl::JumpScene(const std::string& name) {
         App::Instance().LoadScene(name);
         return;
     }
-    Log::Info("Scene " + name + " is not part of this build: the game ends");
-    App::Instance().Quit();
+    // A page that asks for a scene we do not have stays where it is.
+    Log::Error("SceneJumpCtrl: no scene named '" + name + "'; the scene stays");
 }
 
 }  // namespace hex

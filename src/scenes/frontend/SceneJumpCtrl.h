@@ -7,9 +7,8 @@
 
 namespace hex {
 
-// Loads the scene a page asks for on the bus ("NotifySceneJump" with its name). A scene that
-// this build does not have yet ends the game cleanly instead: everything a page stores is
-// stored before it asks to leave.
+// Loads the scene a page asks for on the bus ("NotifySceneJump" with its name). An unknown
+// name is logged as an error and nothing changes.
 class SceneJumpCtrl final : public Behaviour, public INotificationSubscriber {
 public:
     void Awake() override;

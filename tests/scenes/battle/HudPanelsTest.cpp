@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "base/Analytics.h"
+
 #include "battle/Hub.h"
 #include "content/LocalText.h"
 #include "online/PlayerItemCtrl.h"
@@ -13,6 +17,7 @@
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MultiplayerListCtrl.h"
 #include "scenes/frontend/RecordSummary.h"
+#include "scenes/frontend/RewardedVideoHelper.h"
 #include "scenes/frontend/StandardHintCtrl.h"
 #include "scenes/frontend/TextFormat.h"
 
@@ -188,6 +193,32 @@ TEST_F(HudPanelsTest, HelpPagesFollowTheTableAndCountFromOne) {
     EXPECT_NE(help->SubTitle->Text, first);
 }
 
+TEST_F(HudPanelsTest, ResultVideoPaysOnceAndTheBreakReportsTheOnlyAdEvent) {
+    struct Events final : IAnalyticsSink {
+        void Send(const std::string& event, const Fields&) override { names.push_back(event); }
+        std::vector<std::string> names;
+    } events;
+    Analytics::Install(&events);
+    RewardedVideoHelper::Instance().Reset();
+    StartDuel();
+    OpenPage();
+    core.End(true);
+    GameResultCtrl* result = OpenResult(true);
+    ASSERT_NE(result, nullptr);
+    const int coins = GameData::Instance().TheProfile.Coin;
+    result->WatchVideo();
+    Frames(1);
+    auto* pause = TopPanel<SponsorBreakCtrl>();
+    ASSERT_NE(pause, nullptr);
+    Seconds(2.1f);
+    pause->Close();
+    Frames(1);
+    EXPECT_EQ(GameData::Instance().TheProfile.Coin, coins + result->AddCoin());
+    EXPECT_EQ(std::count(events.names.begin(), events.names.end(), std::string(RewardedVideoHelper::AD_COMPLETE)), 1);
+    RewardedVideoHelper::Instance().Reset();
+    Analytics::Install(nullptr);
+}
+
 TEST_F(HudPanelsTest, LadderWinArchivesTheRecordAndUpdatesTheMapsStatistics) {
     StartDuel();
     OpenPage();
@@ -206,7 +237,7 @@ TEST_F(HudPanelsTest, LadderWinArchivesTheRecordAndUpdatesTheMapsStatistics) {
     EXPECT_EQ(s->HighestNumber, 2);
     EXPECT_TRUE(store.Has(ArchiveKey::Profile));
     EXPECT_EQ(result->LeaderboardText->Text, LocalText::LEADERBOARD_DISCONNECT());
-    EXPECT_FALSE(result->VideoButton->ActiveSelf()) << "no video is ever ready";
+    EXPECT_TRUE(result->VideoButton->ActiveSelf()) << "a sponsor break is ready on a new store";
 
     EXPECT_TRUE(GameData::Instance().AchievementCompleteShow) << "banners wait for the counts";
     EXPECT_FALSE(result->NewHighestScore->ActiveSelf());

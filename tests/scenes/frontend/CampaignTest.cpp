@@ -269,25 +269,42 @@ TEST_F(CampaignTest, PauseShowsWhatWinsTheStarsAndTheRewardStillToBeHad) {
     EXPECT_TRUE(pause->NextButton->ActiveSelf());
 }
 
-TEST_F(CampaignTest, AFinishedVideoAddsAStarAndOthersGiveNothing) {
+TEST_F(CampaignTest, TheVideoStarIsOfferedFromOneToTwoStarsAndOnlyAFinishedBreakAddsIt) {
+    ASSERT_TRUE(RewardedVideoHelper::Instance().IsReady());
+    struct Case {
+        int stored;
+        bool win;
+        bool offered;
+    };
+    // A loss on a gate never won has no star to add to; three stars have nothing to add.
+    for (const Case& c : {Case{0, false, false}, Case{1, false, true}, Case{2, false, true}, Case{0, true, false}}) {
+        Me().GateStars.Clear();
+        if (c.stored > 0) Me().GateStars[1008] = c.stored;
+        GateResultCtrl* result = EndGate(1008, c.win);
+        Frames(1);
+        EXPECT_EQ(result->VideoButton->ActiveSelf(), c.offered) << c.stored << (c.win ? " won" : " lost");
+        PopupRootCtrl::Instance()->PopSubPanel();
+    }
+
+    Me().GateStars.Clear();
     Me().GateStars[1008] = 1;
     GateResultCtrl* result = EndGate(1008, false);
     ASSERT_EQ(result->ShownStars(), 1);
-    EXPECT_FALSE(result->VideoButton->ActiveSelf()) << "no video is ever ready yet";
-    EXPECT_TRUE(result->OfferOn());
-    result->WatchVideo();
-    EXPECT_FALSE(result->OfferOn());
-    EXPECT_EQ(Me().GetGateStars(1008), 1) << "the video failed: nothing";
+    result->OnVideoResult(ShowResult::Failed);
     result->OnVideoResult(ShowResult::Skipped);
-    EXPECT_EQ(Me().GetGateStars(1008), 1);
+    EXPECT_EQ(Me().GetGateStars(1008), 1) << "a failed or skipped break gives nothing";
     store.Delete(ArchiveKey::Profile);
-    events.got.clear();
     result->OnVideoResult(ShowResult::Finished);
     EXPECT_EQ(Me().GetGateStars(1008), 2);
     EXPECT_EQ(result->ShownStars(), 2);
     EXPECT_TRUE(result->Stars[1]->ActiveSelf());
-    EXPECT_EQ(events.Field("ad_complete", "ad"), 3);
     EXPECT_TRUE(store.Has(ArchiveKey::Profile));
+
+    // Watching turns the offer off for this popup.
+    result->WatchVideo();
+    EXPECT_FALSE(result->OfferOn());
+    Frames(1);
+    EXPECT_FALSE(result->VideoButton->ActiveSelf());
 }
 
 }  // namespace

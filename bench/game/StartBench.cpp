@@ -1,0 +1,150 @@
+// From a cold start to the home page's first frame (engine start, fonts, the cover's loading of
+// packages, sprite sheet, tables, profile and achievements, the home page built and drawn),
+// against a bare SDL window's first present, both headless on the software renderer in the
+// same run. Compare the ratio of the two times.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/Log.h"
+#include "base/Storage.h"
+#include "content/TableDataManager.h"
+#include "engine/App.h"
+#include "engine/Assets.h"
+#include "records/GameData.h"
+#include "scenes/battle/BattleScene.h"
+#include "scenes/frontend/CoverPage.h"
+#include "scenes/frontend/GlobalScript.h"
+#include "scenes/frontend/HomePage.h"
+
+namespace hex {
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+constexpr int W = 540, H = 960;
+
+std::filesystem::path Assets() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().parent_path() / "apps" / "hexpanse" / "assets";
+}
+
+void BM_BareWindowFirstPresent(benchmark::State& state) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            state.SkipWithError("no SDL");
+            return;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderDrawColor(renderer, 27, 40, 56, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        benchmark::DoNotOptimize(surface->pixels);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        SDL_Quit();
+    }
+}
+BENCHMARK(BM_BareWindowFirstPresent)->Unit(benchmark::kMillisecond);
+
+// The engine alone (window, renderer, fonts) to the first frame of an empty scene: the part of
+// the start that is not the game's loading.
+void BM_EngineStartToEmptyFrame(benchmark::State& state) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    AppOptions o;
+    o.Headless = true;
+    o.Audio = false;
+    o.Width = W;
+    o.Height = H;
+    App& app = App::Instance();
+    App::RegisterScene("Empty", [](Scene&) {});
+    for (auto _ : state) {
+        if (!app.Init(o)) {
+            state.SkipWithError("no engine");
+            break;
+        }
+        app.LoadScene("Empty");
+        app.Frame(FRAME);
+        app.Shutdown();
+    }
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_EngineStartToEmptyFrame)->Unit(benchmark::kMillisecond);
+
+// The interface sprite sheet alone: the largest single step of the loading.
+void BM_SpriteSheetLoad(benchmark::State& state) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    AppOptions o;
+    o.Headless = true;
+    o.Audio = false;
+    o.Width = W;
+    o.Height = H;
+    App& app = App::Instance();
+    if (!app.Init(o)) {
+        state.SkipWithError("no engine");
+        Log::SetSink(previous);
+        return;
+    }
+    GameSetting::AssetsRoot = Assets();
+    GameSetting::Init();
+    const AssetBundleHead& head = GameSetting::AbHeadDict[AssetBundleKey::UiAtlas];
+    if (AssetBundleManager::LoadNow(head.Name, head.Version)) state.SkipWithError("no sprite sheet");
+    for (auto _ : state) {
+        GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
+        GlobalAsset::ClearSpriteSheet();
+    }
+    app.Shutdown();
+    AssetBundleManager::Reset();
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_SpriteSheetLoad)->Unit(benchmark::kMillisecond);
+
+void BM_StartToHomeFirstFrame(benchmark::State& state) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    AppOptions o;
+    o.Headless = true;
+    o.Audio = false;
+    o.Width = W;
+    o.Height = H;
+    App& app = App::Instance();
+    for (auto _ : state) {
+        // A new player on a machine that has never run the game.
+        MemoryKeyValueStore store;
+        Storage::Install(&store);
+        GameData::Instance().Reset();
+        if (!app.Init(o)) {
+            state.SkipWithError("no engine");
+            break;
+        }
+        GameSetting::AssetsRoot = Assets();
+        InstallGlobalScript(app, std::filesystem::temp_directory_path());
+        RegisterCoverScene();
+        RegisterHomeScene();
+        RegisterBattleScene();
+        app.LoadScene("Cover");
+        int frames = 0;
+        while (app.ActiveSceneName() != "Home" && frames < 600) {
+            app.Frame(FRAME);
+            ++frames;
+        }
+        app.Frame(FRAME);  // the home page's first frame
+        if (app.ActiveSceneName() != "Home") state.SkipWithError("the cover did not reach the home page");
+        state.counters["frames"] = frames + 1;
+        app.Shutdown();
+        // Nothing carries over to the next start.
+        AssetBundleManager::Reset();
+        GlobalAsset::ClearSpriteSheet();
+        TableDataManager::Reset();
+        Storage::Install(nullptr);
+    }
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_StartToHomeFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hex

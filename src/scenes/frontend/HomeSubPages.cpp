@@ -1,0 +1,48 @@
+#include "scenes/frontend/HomeSubPages.h"
+
+#include "content/LocalText.h"
+#include "scenes/frontend/GatePages.h"
+#include "scenes/frontend/HomePage.h"
+#include "scenes/frontend/PanelStyle.h"
+
+namespace hex {
+
+const std::vector<HomeSubPageEntry>& HomeSubPages() {
+    static const std::vector<HomeSubPageEntry> pages{
+        {HomeSubPage::GateCatalog, LocalText::CHALLENGE,
+         [](HomePage& home) {
+             HomePage* owner = &home;
+             return BuildGateCatalogPage([owner] { owner->GotoMainPage(); });
+         }},
+        {HomeSubPage::CreateGame, LocalText::CREATE_GAME, nullptr},
+        {HomeSubPage::EditorHome, LocalText::EDITOR, nullptr},
+        {HomeSubPage::Profile, LocalText::PROFILE, nullptr},
+        {HomeSubPage::Achievements, LocalText::ACHIEVEMENTS, nullptr},
+        {HomeSubPage::Settings, LocalText::SETTINGS, nullptr},
+    };
+    return pages;
+}
+
+std::unique_ptr<UiNode> BuildTitledPage(const std::string& name, const std::string& title, HomePage& home) {
+    auto page = std::make_unique<Image>(name);
+    page->Stretch();
+    page->SetColor(Color::Hex(0x1B2838));
+    page->RaycastTarget = true;  // the main page underneath takes no taps
+    auto* bar = page->Create<Image>("TitleBar");
+    bar->AnchorMin = {0, 1};
+    bar->AnchorMax = {1, 1};
+    bar->Pivot = {0.5f, 1};
+    bar->SizeDelta = {0, 180};
+    bar->SetColor(Color::Hex(0x263A52));
+    Label* label = AddText(bar, "Title", {0, 0}, {800, 120}, 64, Color::White(), true);
+    label->Text = title;
+    Button* back = AddButton(bar, "Back", {0, 0}, {130, 130}, "←", PanelStyle::ACCENT);
+    back->Place({0, 0.5f}, {100, 0}, {130, 130});
+    HomePage* owner = &home;
+    back->AddListener([owner] { owner->GotoMainPage(); });
+    auto* content = page->Create<UiNode>("Content");
+    content->Stretch(0, 0, 0, 180);
+    return page;
+}
+
+}  // namespace hex
