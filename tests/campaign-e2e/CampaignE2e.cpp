@@ -1,7 +1,7 @@
 // The campaign end-to-end run, from outside the game:
-//   plan   sets gate 1001 up exactly as `hexpanse --challenge --seed N` will when its thumbnail
-//          is tapped, plays it on the rules alone along its lessons, and writes the taps of the
-//          whole run: chapter list, chapter 1, the locked gate 1002, gate 1001 to its end, the
+//   plan   sets gate 1001 up exactly as `hexpanse --seed N` will when its thumbnail is tapped,
+//          plays it on the rules alone along its lessons, and writes the taps of the whole run:
+//          home, the chapter list, chapter 1, the locked gate 1002, gate 1001 to its end, the
 //          result popup and the next gate (plus what the store must hold afterwards);
 //   seed   writes a fresh profile with some stars into a data folder;
 //   check  reads the game's store afterwards and compares it with the plan.
@@ -112,8 +112,10 @@ int Plan(const std::vector<std::string>& args) {
     const GateMapTableData* gate = core.GateData();
 
     Planner p;
-    // The chapter list, chapter 1, a tap on the locked gate 1002, then gate 1001.
-    p.Shot("challenge.png", 1.0);
+    // Home, its challenge card, chapter 1, a tap on the locked gate 1002, then gate 1001.
+    p.Shot("home.png", 1.5);
+    p.Tap({270, 260}, 0.3);
+    p.Shot("challenge.png", 0.8);
     p.Tap(Canvas(-235, 240), 0.3);
     p.Shot("chapter1.png", 1.2);
     p.Tap(Canvas(0, 460), 0.3);
