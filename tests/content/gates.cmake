@@ -3,10 +3,18 @@
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(TARGET hexpanse-cli AND HEX_TABLES_FILE)
     # Strength 3 in the person's seat wins every gate by its par on 32 seeds it was not
-    # calibrated on (about half a minute in a release build).
+    # calibrated on (10 to 20 seconds in a release build). The sanitizer build plays 4 of them:
+    # the same code, a tenth of the battles.
+    if(HEXPANSE_SANITIZE)
+      set(HEX_PAR_SEEDS 1001 1004)
+    else()
+      set(HEX_PAR_SEEDS 1001 1032)
+    endif()
+    list(GET HEX_PAR_SEEDS 0 HEX_PAR_FIRST)
+    list(GET HEX_PAR_SEEDS 1 HEX_PAR_LAST)
     add_test(NAME cli.gates.strength3_wins_by_par
       COMMAND ${CMAKE_COMMAND} -DSTEP=par -DCLI=$<TARGET_FILE:hexpanse-cli> -DTABLES=${HEX_TABLES_FILE}
-              -P ${CMAKE_CURRENT_LIST_FILE})
+              -DFIRST=${HEX_PAR_FIRST} -DLAST=${HEX_PAR_LAST} -P ${CMAKE_CURRENT_LIST_FILE})
     add_test(NAME cli.gates.build_error_keeps_old_sheet
       COMMAND ${CMAKE_COMMAND} -DSTEP=error -DCLI=$<TARGET_FILE:hexpanse-cli> -DGATES=${PROJECT_SOURCE_DIR}/content/gates
               -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cli-gates -P ${CMAKE_CURRENT_LIST_FILE})
@@ -22,7 +30,7 @@ elseif(STEP STREQUAL "par")
     string(REGEX MATCH "perfect ([0-9]+), good ([0-9]+)" _ "${shown}")
     set(perfect ${CMAKE_MATCH_1})
     set(good ${CMAKE_MATCH_2})
-    execute_process(COMMAND ${CLI} gates play --gate ${entry} --strength 3 --seeds 1001-1032 --tables ${TABLES}
+    execute_process(COMMAND ${CLI} gates play --gate ${entry} --strength 3 --seeds ${FIRST}-${LAST} --tables ${TABLES}
                     OUTPUT_VARIABLE out RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "gates play ${entry} failed: ${rc}")
@@ -45,11 +53,13 @@ elseif(STEP STREQUAL "par")
       list(APPEND rounds ${padded})
     endforeach()
     list(LENGTH rounds count)
-    if(NOT count EQUAL 32)
-      message(FATAL_ERROR "gate ${entry}: ${count} results for 32 seeds")
+    math(EXPR seeds "${LAST} - ${FIRST} + 1")
+    if(NOT count EQUAL seeds)
+      message(FATAL_ERROR "gate ${entry}: ${count} results for ${seeds} seeds")
     endif()
     list(SORT rounds)
-    list(GET rounds 15 median)
+    math(EXPR middle "(${count} - 1) / 2")
+    list(GET rounds ${middle} median)
     math(EXPR median "${median} - 1000")
     math(EXPR limit "${perfect} + 1")
     if(median GREATER limit)

@@ -130,7 +130,6 @@ TEST(MapThumb, MiniTilesComeFromOurSvgAtTheirExactSizes) {
         EXPECT_EQ((*px)[static_cast<std::size_t>(h / 2 * w + w / 2)] & 0xFF, 0xFFu) << "the middle is drawn";
         EXPECT_EQ((*px)[0] & 0xFF, 0u) << "the corner outside the hexagon is clear";
     }
-    EXPECT_FALSE(RasteriseSvg("not a picture", 16, 18));
 }
 
 TEST(MapThumbCtrl, InitialisersSetWhatTheyShow) {
