@@ -1,6 +1,7 @@
 // Opening chapter 1 from the chapter list: the popup comes up and its twelve map thumbnails
-// are drawn one a frame. The slowest of those frames is timed against an idle frame of the
-// same chapter list in the same run (goal: at most twice as long).
+// are drawn one a frame. The slowest of those frames is timed against idle frames in the same
+// run (goal: at most twice as long): of the chapter list before, and of the open chapter once
+// every thumbnail is drawn (the software renderer's cost of showing twelve pictures).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -93,8 +94,22 @@ void BM_OpenChapterSlowestFrame(benchmark::State& state) {
     }
 }
 
+void BM_OpenChapterIdleFrame(benchmark::State& state) {
+    GateCatalogPage* catalog = OpenChallenge();
+    if (catalog == nullptr) {
+        state.SkipWithError("no engine or assets");
+        return;
+    }
+    catalog->ShowGateChapterPage(1);
+    for (int i = 0; i < 20; ++i) App::Instance().Frame(FRAME);
+    for (auto _ : state) state.SetIterationTime(FrameSeconds());
+    if (PopupRootCtrl* root = PopupRootCtrl::Instance()) root->PopSubPanel();
+    App::Instance().Frame(FRAME);
+}
+
 BENCHMARK(BM_ChallengeIdleFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChapterSlowestFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChapterIdleFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hex
