@@ -116,7 +116,7 @@ int Plan(const std::vector<std::string>& args) {
     p.Shot("home.png", 1.5);
     p.Tap({270, 260}, 0.3);
     p.Shot("challenge.png", 0.8);
-    p.Tap(Canvas(-235, 240), 0.3);
+    p.Tap(Canvas(-235, 150), 0.3);  // the chapter list sits in the home's frame, under its title bar
     p.Shot("chapter1.png", 1.2);
     p.Tap(Canvas(0, 460), 0.3);
     p.Shot("gate1002-locked.png", 0.3);

@@ -28,6 +28,7 @@
 #include "scenes/battle/BattlePage.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/GetTileStyle.h"
+#include "scenes/frontend/FrontendTemplates.h"
 #include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/HomeSubPages.h"
 #include "scenes/frontend/PanelStyle.h"
@@ -94,7 +95,7 @@ void HomePage::OnDestroy() {
 }
 
 std::vector<std::string> HomePage::AttentionList() {
-    return {NotificationName::NotifyPopupPush, NotificationName::NotifyPopupPop};
+    return {NotificationName::NotifyPopupPush, NotificationName::NotifyPopupPop, NotificationName::NotifyStyleUnlocked};
 }
 
 void HomePage::Notify(const Notification& n) {
@@ -105,6 +106,9 @@ void HomePage::Notify(const Notification& n) {
             if (VideoContainer) VideoContainer->SetActive(true);
             RefreshBadges();  // a purchase in the popup may have changed them
         }
+    } else if (n.name == NotificationName::NotifyStyleUnlocked) {
+        // A style bought in the collection over the home page: the counter shows what is left.
+        if (CoinAnimator) CoinAnimator->SetValue(GameData::Instance().TheProfile.Coin);
     }
 }
 
@@ -611,6 +615,7 @@ void RegisterFrontendTemplates() {
 
 void RegisterHomeScene() {
     RegisterFrontendTemplates();
+    RegisterPageTemplates();
     App::RegisterScene("Home", BuildHomeScene);
 }
 
