@@ -3,6 +3,8 @@
 
 #include "base/Log.h"
 #include "battle/BattleSetup.h"
+#include "battle/NotificationCenter.h"
+#include "battle/NotificationName.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -258,7 +260,8 @@ void RegisterChallengeScene() {
         RegisterHudTemplates();
         RegisterCampaignTemplates();
         Canvas& ui = scene.Ui();
-        ui.AddChild(BuildGateCatalogPage());
+        ui.AddChild(BuildGateCatalogPage(
+            [] { NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Home")); }));
         if (auto root = LoadHudTemplate(AssetName::PopupRoot)) {
             Node* layer = ui.AddChild(std::move(root));
             layer->SetAsLastSibling();
