@@ -16,10 +16,10 @@
 #include "battle/BattleSetup.h"
 #include "battle/Factory.h"
 #include "battle/NotificationCenter.h"
-#include "content/GateSource.h"
+#include "battle/GateSheetFile.h"
+#include "battle/GateSource.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "content/TableSource.h"
 
 namespace hex::cli {
 namespace {
@@ -36,44 +36,10 @@ std::string ReadFile(const fs::path& path) {
 
 // Every *.gate file of the folder, parsed, in name order.
 std::vector<GateSource> ReadSources(const fs::path& dir) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw UsageError(dir.string() + " is not a folder");
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".gate") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    if (files.empty()) throw UsageError(dir.string() + ": no gate sources (*.gate)");
     std::vector<GateSource> out;
-    for (const fs::path& file : files) {
-        std::string error;
-        std::optional<GateSource> g = GateSources::Parse(ReadFile(file), file.string(), &error);
-        if (!g) throw UsageError(error);
-        out.push_back(std::move(*g));
-    }
-    return out;
-}
-
-// The grades and styles of the table sources the gates will be built with.
-GateCheckContext ContextFromTables(const fs::path& tablesDir) {
     std::string error;
-    const std::optional<Bytes> bytes = TableSource::CompilePath(tablesDir, &error);
-    if (!bytes) throw UsageError(error);
-    bool parsed = false;
-    const std::string log = CollectLog([&] { parsed = TableDataManager::Parse(*bytes); });
-    if (!parsed) throw UsageError("the tables do not load: " + log);
-    GateCheckContext context;
-    context.Known = true;
-    if (const auto* grades = TableDataManager::GetRawDataTable(TableDataSheet::GameGrade))
-        for (const auto& [entry, _] : *grades) context.Grades.insert(entry);
-    if (const auto* styles = TableDataManager::GetRawDataTable(TableDataSheet::TileStyle)) {
-        for (const auto& [entry, row] : *styles) {
-            context.Styles.insert(entry);
-            const auto* style = dynamic_cast<const TileStyleTableData*>(row.get());
-            if (style != nullptr && style->Base()) ++context.BaseStyles;
-        }
-    }
-    TableDataManager::Reset();
-    return context;
+    if (!GateSources::ReadFolder(dir, out, &error)) throw UsageError(error);
+    return out;
 }
 
 void WriteAtomically(const std::string& out, const std::string& text) {
@@ -158,11 +124,8 @@ int RunBuild(Args& args) {
     const std::string dir = args.Next("DIR");
     args.Finish();
     if (out.empty()) throw UsageError("-o FILE is required");
-    const std::vector<GateSource> gates = ReadSources(dir);
-    const GateCheckContext context = tables ? ContextFromTables(*tables) : GateCheckContext{};
     std::string error;
-    if (!GateSources::Check(gates, context, &error)) throw UsageError(error);
-    WriteAtomically(out, GateSources::Sheet(gates).dump(1) + "\n");
+    if (!GateSources::BuildSheetFile(dir, tables.value_or(""), out, &error)) throw UsageError(error);
     return 0;
 }
 

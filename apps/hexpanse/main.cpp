@@ -16,6 +16,7 @@
 #include "engine/Device.h"
 #include "engine/Script.h"
 #include "engine/Touch.h"
+#include "online/GameNetwork.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GatePages.h"
@@ -45,6 +46,7 @@ const char* HELP =
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
     "  --size WxH         window size in pixels (default 540x960)\n"
     "  --seconds N        quit after N seconds of game time\n"
+    "  --no-rest          draw every frame even when nothing on screen changes\n"
     "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game)\n"
     "  --help             show this text\n"
     "\n"
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
             options.Height = h;
         } else if (a == "--config") {
             configFile = value("a file");
+        } else if (a == "--no-rest") {
+            options.Rest = false;
         } else if (a == "--seconds") {
             options.MaxSeconds = std::strtod(value("seconds").c_str(), nullptr);
         } else {
@@ -179,6 +183,8 @@ int main(int argc, char** argv) {
     hex::Log::Info("Device " + hex::Device::Name() + ", id " + hex::Device::UniqueIdentifier());
 
     hex::InstallGlobalScript(app, dataDir);
+    // What the room client received reaches the session once a frame, on the main thread.
+    app.Global().Add<hex::RoomClientDispatch>();
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::RegisterCoverScene();

@@ -21,6 +21,7 @@
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MonoBattle.h"
 #include "scenes/battle/Tutorial.h"
 #include "scenes/frontend/GatePages.h"
@@ -127,7 +128,7 @@ void BuildBattleScene(Scene& scene) {
     // Tiles big enough for a fingertip on a phone held upright: about seven across.
     orthographic->portraitOrthographic = 12;
 
-    BuildBattlePage(scene.Ui());
+    BattlePage* page = BuildBattlePage(scene.Ui());
 
     // The references are set before the controller's first frame, where it builds the views.
     MonoBattle* battle = battleNode->Create<Node>("MonoBattle")->Add<MonoBattle>();
@@ -140,6 +141,12 @@ void BuildBattleScene(Scene& scene) {
     visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
+    auto counterAt = [](NumberAnimator* counter) -> std::optional<Vec2> {
+        if (counter == nullptr || counter->Number == nullptr) return std::nullopt;
+        return counter->Number->ScreenRect().Center();
+    };
+    battle->ScoreCounterAt = [page, counterAt] { return counterAt(page->Score); };
+    battle->PointsCounterAt = [page, counterAt] { return counterAt(page->Points); };
     // The lessons of the first gates; silent in every other battle.
     battleNode->Create<Node>("Tutorial")->Add<TutorialBehaviour>();
 }

@@ -1,8 +1,10 @@
-#include "content/GateSource.h"
+#include "battle/GateSource.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "battle/Tile.h"
 #include "base/Bytes.h"
@@ -437,7 +439,7 @@ std::map<int, std::string> Names(const std::vector<GateSource>& gates) {
     return out;
 }
 
-nlohmann::ordered_json Sheet(std::vector<GateSource> gates) {
+std::string Sheet(std::vector<GateSource> gates) {
     std::stable_sort(gates.begin(), gates.end(), [](const GateSource& a, const GateSource& b) { return a.Entry < b.Entry; });
     const std::map<int, std::string> names = Names(gates);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
@@ -462,7 +464,7 @@ nlohmann::ordered_json Sheet(std::vector<GateSource> gates) {
     sheet["sheet"] = "GateMapTableData";
     sheet["grouped"] = false;
     sheet["rows"] = std::move(rows);
-    return sheet;
+    return sheet.dump(1) + "\n";
 }
 
 const std::map<int, std::map<char, int>>& TutorialMarks() {

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "battle/Tile.h"
-#include "content/GateSource.h"
+#include "battle/GateSource.h"
 
 namespace hex {
 namespace {
@@ -175,7 +177,7 @@ TEST(GateSource, ChecksTheWholeCampaign) {
 
 TEST(GateSource, SheetHasRowZeroAndNamesByChapterPlace) {
     Campaign c;
-    const auto sheet = GateSources::Sheet(c.gates);
+    const auto sheet = nlohmann::json::parse(GateSources::Sheet(c.gates));
     const auto& rows = sheet.at("rows");
     ASSERT_EQ(rows.size(), 24u);
     EXPECT_EQ(rows[0].at("Entry"), 0);

@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "battle/MapInfo.h"
 
 namespace hex {
@@ -61,9 +59,9 @@ std::optional<GateSource> Parse(const std::string& text, const std::string& file
 // The checks across the whole campaign; false and the first fault with its place.
 bool Check(const std::vector<GateSource>& gates, const GateCheckContext& context, std::string* error);
 
-// The gate sheet in the table source form: a placeholder row 0, then the gates by entry, each
-// named "chapter-place" (also its map's name) with its map in the map text form.
-nlohmann::ordered_json Sheet(std::vector<GateSource> gates);
+// The gate sheet in the table source form (JSON text): a placeholder row 0, then the gates by
+// entry, each named "chapter-place" (also its map's name) with its map in the map text form.
+std::string Sheet(std::vector<GateSource> gates);
 
 // The names the sheet gives: "c-k", k counted from 1 within the chapter in entry order.
 std::map<int, std::string> Names(const std::vector<GateSource>& gates);
