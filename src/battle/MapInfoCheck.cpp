@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/Factory.h"
 #include "battle/GameConstant.h"
 #include "battle/Tile.h"
 
@@ -67,8 +66,6 @@ bool CheckPlayers(const std::vector<Player>& players, std::string* why) {
         const std::string who = "player on seat " + std::to_string(p.Seat);
         if (p.Seat == Player::CREEPS || p.Seat == Player::BLOCKS || p.Seat == Player::NONE)
             return Refuse(why, who + ": participants sit on seats 1 to 254 other than 128");
-        if (!Factory::IsKnownAutomator(p.Automator))
-            return Refuse(why, who + ": computer player " + std::to_string(p.Automator) + " does not exist");
         if (!Within(p.Style, 0, MAX_STYLE)) return Refuse(why, who + ": " + Range("Style", p.Style, 0, MAX_STYLE));
     }
     return true;

@@ -17,7 +17,8 @@ inline constexpr int MAX_STYLE = 65535;          // tile style entries (creeps 0
 
 // The description itself, and its own player list.
 bool Check(const MapInfo& info, std::string* why);
-// Any list of participants: a map's own, a record's, a room's.
+// Any list of participants: a map's own, a record's, a room's. (Which computer players exist
+// is the set-up's to say: it refuses an unknown one by name.)
 bool CheckPlayers(const std::vector<Player>& players, std::string* why);
 
 }  // namespace hex::MapInfoCheck

@@ -310,7 +310,6 @@ TEST_F(MapInfoStore, ValuesOutOfRangeAreRefusedByEveryReader) {
         {"holds 5 words for 6 tiles", [](MapInfo& m) { m.MapData.pop_back(); }},
         {"tile type 7", [](MapInfo& m) { m.MapData[2] = 0x00008007u; }},
         {"Style -5", [](MapInfo& m) { m.Players[1].Style = -5; }},
-        {"computer player 4", [](MapInfo& m) { m.Players[1].Automator = 4; }},
         {"seats 1 to 254", [](MapInfo& m) { m.Players[0].Seat = Player::NONE; }},
         {"more than 12", [](MapInfo& m) { m.Players.resize(13, m.Players[0]); }},
     };

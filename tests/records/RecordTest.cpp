@@ -167,7 +167,6 @@ TEST(RecordForms, ValuesOutOfRangeAreRefused) {
         {"AIStart -2147483648", [](Record& r) { r.TheMapInfo.AIStart = -2147483647 - 1; }},
         {"BattleSeed -1", [](Record& r) { r.TheMapInfo.BattleSeed = -1; }},
         {"Style -5", [](Record& r) { r.Players[2].Style = -5; }},
-        {"computer player 9", [](Record& r) { r.Players[1].Automator = 9; }},
         {"no players", [](Record& r) { r.Players.clear(); }},
         {"local seat 0", [](Record& r) { r.MySeat = 0; }},
         {"round count -3", [](Record& r) { r.Turns = -3; }},
