@@ -17,6 +17,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GlobalScript.h"
 #include "scenes/frontend/HomePage.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
     hex::RegisterCoverScene();
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
+    hex::RegisterEditorScene();
     if (launch) hex::ApplySeed(*launch);
     const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;
     if (battle) {

@@ -38,6 +38,7 @@ public:
     std::optional<MapInfo> EditorMapInfo;
     TileType EditorTileType = TileType::Hollow;
     int EditorPlayerIndex = 0;
+    std::string HomeReturnPage;  // the home sub-page to show when the home scene opens next
     std::deque<int> AchievementComplete;  // completed, not yet announced
     bool AchievementCompleteShow = false;
     std::vector<std::uint8_t> AchieveSeats;  // other seats met in the person's expansions this turn

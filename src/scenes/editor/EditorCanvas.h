@@ -61,6 +61,9 @@ public:
     // One fixed-rate step: a button held past HOLD_THRESHOLD moves the power by one. True when
     // the power changed.
     bool FixedStep(float dt);
+    // Whether the button is held and past HOLD_THRESHOLD (its release click then adds nothing).
+    bool Repeating(bool incr) const { return incr ? _holdIncr && _holdIncrTime > HOLD_THRESHOLD : _holdDecr && _holdDecrTime > HOLD_THRESHOLD; }
+    bool Holding(bool incr) const { return incr ? _holdIncr : _holdDecr; }
 
     // The ally mask of a seat's player (0 when none).
     std::uint32_t AllyOf(std::uint8_t seat) const;

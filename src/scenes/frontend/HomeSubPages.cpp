@@ -1,6 +1,7 @@
 #include "scenes/frontend/HomeSubPages.h"
 
 #include "content/LocalText.h"
+#include "scenes/editor/EditorHomePage.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/PanelStyle.h"
 
@@ -10,7 +11,7 @@ const std::vector<HomeSubPageEntry>& HomeSubPages() {
     static const std::vector<HomeSubPageEntry> pages{
         {HomeSubPage::GateCatalog, LocalText::CHALLENGE, nullptr},
         {HomeSubPage::CreateGame, LocalText::CREATE_GAME, nullptr},
-        {HomeSubPage::EditorHome, LocalText::EDITOR, nullptr},
+        {HomeSubPage::EditorHome, LocalText::EDITOR, BuildEditorHomePage},
         {HomeSubPage::Profile, LocalText::PROFILE, nullptr},
         {HomeSubPage::Achievements, LocalText::ACHIEVEMENTS, nullptr},
         {HomeSubPage::Settings, LocalText::SETTINGS, nullptr},
