@@ -176,6 +176,7 @@ std::string TIPS_NEED_PASS_DIFF() { return TableDataManager::GetText("sk_tips_ne
 std::string UNABLE_TO_CLOSE_THE_FOG() { return TableDataManager::GetText("sk_unable_to_close_the_fog"); }
 std::string HAS_BEEN_DEFEATED() { return TableDataManager::GetText("sk_has_been_defeated"); }
 std::string IDLE() { return TableDataManager::GetText("sk_idle"); }
+std::string ONLINE() { return TableDataManager::GetText("sk_online"); }
 std::string ASSIST_TITLE() { return TableDataManager::GetText("sk_assist_title"); }
 std::string PRODUCTION_STAFF() { return TableDataManager::GetText("sk_production_staff"); }
 std::string BUBBLE_1_1() { return TableDataManager::GetText("sk_bubble_1_1"); }
@@ -373,6 +374,7 @@ std::span<const char* const> Keys() {
         "sk_unable_to_close_the_fog",
         "sk_has_been_defeated",
         "sk_idle",
+        "sk_online",
         "sk_assist_title",
         "sk_production_staff",
         "sk_bubble_1_1",

@@ -183,6 +183,7 @@ std::string TIPS_NEED_PASS_DIFF();
 std::string UNABLE_TO_CLOSE_THE_FOG();
 std::string HAS_BEEN_DEFEATED();
 std::string IDLE();
+std::string ONLINE();
 std::string ASSIST_TITLE();
 std::string PRODUCTION_STAFF();
 std::string BUBBLE_1_1();

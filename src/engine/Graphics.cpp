@@ -235,6 +235,7 @@ void DrawRenderedText(DrawContext& ctx, const RenderedText& text, Rect local, co
     const SDL_Rect src{0, 0, text.Width, text.Height};
     if (text.Edge) DrawTexture(ctx, text.Edge->Raw(), src, local, m, outline);
     if (text.Fill) DrawTexture(ctx, text.Fill->Raw(), src, local, m, fill);
+    if (text.Tinted) DrawTexture(ctx, text.Tinted->Raw(), src, local, m, Color::White().WithAlpha(fill.a));
 }
 
 void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m, Color tint, float borderScale,

@@ -5,12 +5,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <unordered_map>
 
 #include "base/Log.h"
 #include "engine/Draw.h"
+#include "engine/RichText.h"
 
 namespace hex {
 namespace {
@@ -79,6 +81,7 @@ bool IsWide(char32_t cp) { return cp >= 0x2E80; }
 
 struct Line {
     std::vector<char32_t> Cps;
+    std::vector<int> Tints;  // per character: index of its tag colour, -1 for the label's own
     int Width = 0;
 };
 
@@ -89,7 +92,7 @@ int Advance(char32_t cp, int px, bool bold) {
     return adv;
 }
 
-std::vector<Line> Layout(const std::vector<char32_t>& cps, const TextStyle& st) {
+std::vector<Line> Layout(const std::vector<char32_t>& cps, const std::vector<int>& tints, const TextStyle& st) {
     std::vector<Line> lines(1);
     int breakAt = -1;  // index of the last space of the current line
     auto width = [&](const std::vector<char32_t>& v) {
@@ -97,7 +100,9 @@ std::vector<Line> Layout(const std::vector<char32_t>& cps, const TextStyle& st) 
         for (char32_t c : v) w += Advance(c, st.PixelSize, st.Bold);
         return w;
     };
-    for (char32_t cp : cps) {
+    for (std::size_t k = 0; k < cps.size(); ++k) {
+        const char32_t cp = cps[k];
+        const int tint = k < tints.size() ? tints[k] : -1;
         if (cp == U'\r') continue;
         if (cp == U'\n') {
             lines.emplace_back();
@@ -110,7 +115,9 @@ std::vector<Line> Layout(const std::vector<char32_t>& cps, const TextStyle& st) 
             Line next;
             if (!IsWide(cp) && breakAt > 0) {
                 next.Cps.assign(ln.Cps.begin() + breakAt + 1, ln.Cps.end());
+                next.Tints.assign(ln.Tints.begin() + breakAt + 1, ln.Tints.end());
                 ln.Cps.resize(static_cast<std::size_t>(breakAt));
+                ln.Tints.resize(static_cast<std::size_t>(breakAt));
                 ln.Width = width(ln.Cps);
                 next.Width = width(next.Cps);
             }
@@ -120,21 +127,26 @@ std::vector<Line> Layout(const std::vector<char32_t>& cps, const TextStyle& st) 
         Line& cur = lines.back();
         if (cp == U' ') breakAt = static_cast<int>(cur.Cps.size());
         cur.Cps.push_back(cp);
+        cur.Tints.push_back(tint);
         cur.Width += adv;
     }
     return lines;
 }
 
-// Cuts a line into runs of characters that one face draws: fn(face, run as UTF-8), in order.
+int TintAt(const Line& ln, std::size_t i) { return i < ln.Tints.size() ? ln.Tints[i] : -1; }
+
+// Cuts a line into runs of characters that one face draws in one colour:
+// fn(face, tint, run as UTF-8), in order.
 template <typename Fn>
 void ForEachRun(const Line& ln, int px, const Fn& fn) {
     std::size_t i = 0;
     while (i < ln.Cps.size()) {
         const int face = FaceFor(ln.Cps[i], px);
+        const int tint = TintAt(ln, i);
         std::size_t j = i;
-        while (j < ln.Cps.size() && FaceFor(ln.Cps[j], px) == face) ++j;
-        fn(face, EncodeUtf8(std::vector<char32_t>(ln.Cps.begin() + static_cast<long>(i),
-                                                  ln.Cps.begin() + static_cast<long>(j))));
+        while (j < ln.Cps.size() && FaceFor(ln.Cps[j], px) == face && TintAt(ln, j) == tint) ++j;
+        fn(face, tint, EncodeUtf8(std::vector<char32_t>(ln.Cps.begin() + static_cast<long>(i),
+                                                        ln.Cps.begin() + static_cast<long>(j))));
         i = j;
     }
 }
@@ -142,7 +154,7 @@ void ForEachRun(const Line& ln, int px, const Fn& fn) {
 // The width of a line as the runs are drawn (kerning and the last glyph's overhang included).
 int DrawnWidth(const Line& ln, const TextStyle& st) {
     int w = 0;
-    ForEachRun(ln, st.PixelSize, [&](int face, const std::string& run) {
+    ForEachRun(ln, st.PixelSize, [&](int face, int, const std::string& run) {
         int runW = 0;
         if (TTF_Font* f = FontFor(face, st.PixelSize, 0, st.Bold)) TTF_SizeUTF8(f, run.c_str(), &runW, nullptr);
         w += runW;
@@ -163,28 +175,87 @@ int Ascent(int px) {
     return f ? TTF_FontAscent(f) : px;
 }
 
-// Renders one line into `dst` at (x, y) (top of the line box).
-void BlitLine(const Line& ln, const TextStyle& st, int outline, SDL_Surface* dst, int x, int y) {
+// Copies a glyph block of one tag colour: the colour as it is, alpha scaled by the colour's,
+// keeping the stronger coverage where blocks touch (no blending with the empty background).
+void CopyTinted(SDL_Surface* glyphs, SDL_Surface* dst, int x, int y, Color tint) {
+    SDL_Surface* g = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!g) return;
+    const auto r8 = static_cast<Uint8>(std::lround(tint.r * 255)), g8 = static_cast<Uint8>(std::lround(tint.g * 255)),
+               b8 = static_cast<Uint8>(std::lround(tint.b * 255));
+    for (int row = 0; row < g->h; ++row) {
+        const int ty = y + row;
+        if (ty < 0 || ty >= dst->h) continue;
+        const auto* src = static_cast<const Uint8*>(g->pixels) + row * g->pitch;
+        auto* out = static_cast<Uint8*>(dst->pixels) + ty * dst->pitch;
+        for (int col = 0; col < g->w; ++col) {
+            const int tx = x + col;
+            if (tx < 0 || tx >= dst->w) continue;
+            const auto a = static_cast<Uint8>(std::lround(src[col * 4 + 3] * tint.a));
+            Uint8* o = out + tx * 4;
+            if (a <= o[3]) continue;
+            o[0] = r8;
+            o[1] = g8;
+            o[2] = b8;
+            o[3] = a;
+        }
+    }
+    SDL_FreeSurface(g);
+}
+
+enum class Pass { Plain, Tinted, Outline };
+
+// Renders one line into `dst` at (x, y) (top of the line box): the characters of the label's
+// own colour in white, or those of the tag colours in their colours, or the outline of all.
+void BlitLine(const Line& ln, const TextStyle& st, Pass pass, const std::vector<Color>& palette, SDL_Surface* dst,
+              int x, int y) {
     const SDL_Color white{255, 255, 255, 255};
+    const int outline = pass == Pass::Outline ? std::max(0, st.Outline) : 0;
     int pen = x;
     const int baseAscent = Ascent(st.PixelSize);
-    ForEachRun(ln, st.PixelSize, [&](int face, const std::string& run) {
+    ForEachRun(ln, st.PixelSize, [&](int face, int tint, const std::string& run) {
         TTF_Font* plain = FontFor(face, st.PixelSize, 0, st.Bold);
         TTF_Font* f = FontFor(face, st.PixelSize, outline, st.Bold);
         int runW = 0;
         if (plain) TTF_SizeUTF8(plain, run.c_str(), &runW, nullptr);
-        if (f) {
+        const bool drawn = pass == Pass::Outline || (pass == Pass::Plain) == (tint < 0);
+        if (f && drawn) {
             SDL_Surface* g = TTF_RenderUTF8_Blended(f, run.c_str(), white);
             if (g) {
-                SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
                 const int asc = TTF_FontAscent(plain ? plain : f);
                 SDL_Rect at{pen - outline, y + (baseAscent - asc) - outline, g->w, g->h};
-                SDL_BlitSurface(g, nullptr, dst, &at);
+                if (pass == Pass::Tinted && tint < static_cast<int>(palette.size())) {
+                    CopyTinted(g, dst, at.x, at.y, palette[static_cast<std::size_t>(tint)]);
+                } else {
+                    SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
+                    SDL_BlitSurface(g, nullptr, dst, &at);
+                }
                 SDL_FreeSurface(g);
             }
         }
         pen += runW;
     });
+}
+
+// The characters of a text with its colour tags taken out, and per character its colour.
+struct Marked {
+    std::vector<char32_t> Cps;
+    std::vector<int> Tints;
+    std::vector<Color> Palette;
+};
+Marked MarkUp(const std::string& utf8) {
+    Marked m;
+    for (const TextRun& run : ParseRichText(utf8)) {
+        int tint = -1;
+        if (run.Tint) {
+            tint = static_cast<int>(m.Palette.size());
+            m.Palette.push_back(*run.Tint);
+        }
+        for (char32_t cp : DecodeUtf8(run.Text)) {
+            m.Cps.push_back(cp);
+            m.Tints.push_back(tint);
+        }
+    }
+    return m;
 }
 
 int AlignX(TextAlign a, int lineW, int blockW) {
@@ -256,7 +327,7 @@ int Fonts::CacheSize() { return static_cast<int>(S().Cache.size()); }
 
 Vec2 Fonts::Measure(const std::string& utf8, const TextStyle& style) {
     if (!Ready() || utf8.empty()) return {};
-    auto lines = Layout(DecodeUtf8(utf8), style);
+    auto lines = Layout(DecodeUtf8(StripRichText(utf8)), {}, style);
     int w = 0;
     for (auto& l : lines) w = std::max(w, l.Width);
     const int lh = LineHeight(style.PixelSize);
@@ -266,7 +337,7 @@ Vec2 Fonts::Measure(const std::string& utf8, const TextStyle& style) {
 
 bool Fonts::Covers(const std::string& utf8) {
     if (!Ready()) return false;
-    for (char32_t cp : DecodeUtf8(utf8)) {
+    for (char32_t cp : DecodeUtf8(StripRichText(utf8))) {
         if (cp == U' ' || cp == U'\n') continue;
         bool any = false;
         for (int i = 0; i < static_cast<int>(S().Files.size()) && !any; ++i) {
@@ -291,7 +362,8 @@ RenderedTextPtr Fonts::Render(const std::string& utf8, const TextStyle& st) {
     const int px = std::clamp(st.PixelSize, 4, 400);
     TextStyle style = st;
     style.PixelSize = px;
-    auto lines = Layout(DecodeUtf8(utf8), style);
+    const Marked marked = MarkUp(utf8);
+    auto lines = Layout(marked.Cps, marked.Tints, style);
     int blockW = 0;
     for (auto& l : lines) {
         l.Width = DrawnWidth(l, style);
@@ -305,14 +377,16 @@ RenderedTextPtr Fonts::Render(const std::string& utf8, const TextStyle& st) {
     out->Width = w;
     out->Height = h;
     out->Lines = static_cast<int>(lines.size());
-    for (int pass = 0; pass < (o > 0 ? 2 : 1); ++pass) {
+    const bool tinted = !marked.Palette.empty();
+    for (Pass pass : {Pass::Plain, Pass::Tinted, Pass::Outline}) {
+        if ((pass == Pass::Tinted && !tinted) || (pass == Pass::Outline && o == 0)) continue;
         SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!surf) return nullptr;
         SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 255, 255, 255, 0));
         for (std::size_t i = 0; i < lines.size(); ++i)
-            BlitLine(lines[i], style, pass == 1 ? o : 0, surf, o + AlignX(style.Align, lines[i].Width, blockW),
+            BlitLine(lines[i], style, pass, marked.Palette, surf, o + AlignX(style.Align, lines[i].Width, blockW),
                      o + static_cast<int>(i) * step);
-        (pass == 0 ? out->Fill : out->Edge) = SurfaceTexture(surf);
+        (pass == Pass::Plain ? out->Fill : pass == Pass::Tinted ? out->Tinted : out->Edge) = SurfaceTexture(surf);
         SDL_FreeSurface(surf);
     }
     s.Order.push_front(key);

@@ -21,9 +21,10 @@ struct TextStyle {
 };
 
 // A block of text drawn in white: `Fill` is tinted by the text colour, `Edge` (when outlined)
-// by the outline colour. Both have the same size.
+// by the outline colour. `Tinted` (only for texts with colour tags) holds the tagged parts in
+// their own colours and takes only the text's alpha. All have the same size.
 struct RenderedText {
-    TexturePtr Fill, Edge;
+    TexturePtr Fill, Edge, Tinted;
     int Width = 0, Height = 0;
     int Lines = 0;
 };

@@ -38,7 +38,7 @@ std::vector<Player*> GamePauseCtrl::Ranking() {
 void GamePauseCtrl::Init() {
     BattleCore& core = BattleCore::Instance();
     if (Title) Title->Text = LocalText::PAUSE();
-    GameHelper::Mitsubishi(&Recorder::Instance().TheRecord(), Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&Recorder::Instance().TheRecord(), Icon, Mode, Size, Grade);
     if (Round) Round->Text = Format(LocalText::ROUND_S(), core.Round());
     if (Power) Power->Text = LocalText::POWER();
     if (Score) Score->Text = LocalText::SCORE();

@@ -136,7 +136,7 @@ void GameResultCtrl::Init(bool result) {
     if (Version) Version->Text = "V " + DeviceBridge::AppVersion();
     if (Title) Title->Text = result ? LocalText::VICTORY() : LocalText::FAILURE();
     _record = Recorder::Instance().TheRecord();
-    GameHelper::Mitsubishi(&_record, Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (Round) Round->Text = Format(LocalText::ROUND_S(), core.Round());
 
     _items = BuildScoreGraph(GraphBoard, GraphItem, _record.Sections, GRAPH_WIDTH, GRAPH_HEIGHT, GRAPH_GROW);
@@ -309,7 +309,7 @@ void GameSummaryCtrl::Init(int rank, const std::string& username, const Record& 
     _record = record;
     if (Rank) Rank->Text = Format("No.{0}", rank);
     if (Username) Username->Text = username;
-    GameHelper::Mitsubishi(&_record, Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (GraphItem) {
         if (const auto* map = TableDataManager::Get<LadderMapTableData>(TableDataSheet::LadderMap,
                                                                          record.TheMapInfo.GameEntry)) {

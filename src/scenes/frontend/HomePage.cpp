@@ -28,6 +28,7 @@
 #include "scenes/battle/BattlePage.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/GetTileStyle.h"
+#include "scenes/frontend/FrontendTemplates.h"
 #include "scenes/frontend/HomeSubPages.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/PopupRootCtrl.h"
@@ -614,6 +615,7 @@ void RegisterFrontendTemplates() {
 
 void RegisterHomeScene() {
     RegisterFrontendTemplates();
+    RegisterPageTemplates();
     App::RegisterScene("Home", BuildHomeScene);
 }
 

@@ -3,18 +3,40 @@
 #include "content/LocalText.h"
 #include "scenes/editor/EditorHomePage.h"
 #include "scenes/frontend/HomePage.h"
+#include "scenes/frontend/AchievementsPage.h"
+#include "scenes/frontend/CreateGamePage.h"
 #include "scenes/frontend/PanelStyle.h"
+#include "scenes/frontend/ProfilePage.h"
+#include "scenes/frontend/SettingsPage.h"
 
 namespace hex {
+
+namespace {
+
+// A page of its own inside the home's frame: the frame's title bar and back arrow replace the
+// page's own title.
+HomeSubPageBuilder Framed(const std::string& name, std::string (*title)(), std::unique_ptr<Node> (*build)()) {
+    return [name, title, build](HomePage& home) {
+        std::unique_ptr<UiNode> frame = BuildTitledPage(name, title(), home);
+        std::unique_ptr<Node> page = build();
+        if (Node* own = page->Find("Body/Title")) own->SetActive(false);
+        if (Node* content = frame->Find("Content")) content->AddChild(std::move(page));
+        return frame;
+    };
+}
+
+}  // namespace
 
 const std::vector<HomeSubPageEntry>& HomeSubPages() {
     static const std::vector<HomeSubPageEntry> pages{
         {HomeSubPage::GateCatalog, LocalText::CHALLENGE, nullptr},
-        {HomeSubPage::CreateGame, LocalText::CREATE_GAME, nullptr},
+        {HomeSubPage::CreateGame, LocalText::CREATE_GAME,
+         Framed(HomeSubPage::CreateGame, LocalText::CREATE_GAME, BuildCreateGamePage)},
         {HomeSubPage::EditorHome, LocalText::EDITOR, BuildEditorHomePage},
-        {HomeSubPage::Profile, LocalText::PROFILE, nullptr},
-        {HomeSubPage::Achievements, LocalText::ACHIEVEMENTS, nullptr},
-        {HomeSubPage::Settings, LocalText::SETTINGS, nullptr},
+        {HomeSubPage::Profile, LocalText::PROFILE, Framed(HomeSubPage::Profile, LocalText::PROFILE, BuildProfilePage)},
+        {HomeSubPage::Achievements, LocalText::ACHIEVEMENTS,
+         Framed(HomeSubPage::Achievements, LocalText::ACHIEVEMENTS, BuildAchievementsPage)},
+        {HomeSubPage::Settings, LocalText::SETTINGS, Framed(HomeSubPage::Settings, LocalText::SETTINGS, BuildSettingsPage)},
     };
     return pages;
 }

@@ -52,7 +52,7 @@ void SizeName(const Record& record, Label* size) {
 
 namespace GameHelper {
 
-void Mitsubishi(const Record* record, Image* icon, Label* mode, Label* size, Label* grade) {
+void FillRecordSummary(const Record* record, Image* icon, Label* mode, Label* size, Label* grade) {
     if (record == nullptr) return;
     const Record& r = *record;
     switch (r.Mode) {
@@ -74,7 +74,7 @@ void Mitsubishi(const Record* record, Image* icon, Label* mode, Label* size, Lab
             LadderIcon(r, icon);
             if (mode != nullptr) mode->SetActive(false);
             SizeName(r, size);
-            SetText(grade, "联机", &HIGHLIGHT);
+            SetText(grade, LocalText::ONLINE(), &HIGHLIGHT);
             break;
         case BattleMode::Debugging:
             SetSprite(icon, "TST");

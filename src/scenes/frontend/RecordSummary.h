@@ -9,7 +9,7 @@ namespace hex {
 namespace GameHelper {
 // Fills the map icon and the mode, size and grade texts with the summary of a record. Nothing
 // changes without a record or for a mode that is not a played battle.
-void Mitsubishi(const Record* record, Image* icon, Label* mode, Label* size, Label* grade);
+void FillRecordSummary(const Record* record, Image* icon, Label* mode, Label* size, Label* grade);
 }  // namespace GameHelper
 
 // One bar of a record's score graph, in the units of the graph row.

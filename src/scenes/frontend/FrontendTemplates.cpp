@@ -1,0 +1,21 @@
+#include "scenes/frontend/FrontendTemplates.h"
+
+#include "engine/Assets.h"
+#include "scenes/battle/GamePauseCtrl.h"
+#include "scenes/frontend/CollectionPage.h"
+#include "scenes/frontend/PlaygroundPage.h"
+#include "scenes/frontend/SettingsPage.h"
+
+namespace hex {
+
+void RegisterPageTemplates() {
+    Templates::Register(AssetName::PlaygroundPage, BuildPlaygroundPage);
+    Templates::Register(AssetName::CollectionPage, BuildCollectionPage);
+    Templates::Register(AssetName::PurchasePrompt, BuildPurchasePrompt);
+    Templates::Register(AssetName::CollectionLite, BuildCollectionLite);
+    Templates::Register(AssetName::LanguageSelector, BuildLanguageSelector);
+    Templates::Register(AssetName::ProductionStaff, BuildProductionStaff);
+    Templates::Register(AssetName::GameAssistant, BuildGameAssistant);
+}
+
+}  // namespace hex

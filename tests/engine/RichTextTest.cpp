@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/RichText.h"
+#include "engine/Text.h"
+
+namespace hex {
+namespace {
+
+const Color BLUE = Color::Rgba8(0x34, 0x96, 0xB2, 0xFF);
+const Color RED = Color::Rgba8(255, 0, 0);
+
+struct Case {
+    const char* Name;
+    std::string Text;
+    std::vector<TextRun> Runs;
+};
+
+TEST(RichTextTest, ColourTagsCutTheTextIntoRunsAndAnythingElseStaysText) {
+    const std::vector<Case> cases = {
+        {"plain", "Collection", {{"Collection", std::nullopt}}},
+        {"eight digits", "Collection <color=#3496B2FF>4/24</color>", {{"Collection ", std::nullopt}, {"4/24", BLUE}}},
+        {"six digits", "<color=#3496B2>x</color>", {{"x", BLUE}}},
+        {"alpha kept", "<color=#FF000080>x</color>", {{"x", Color::Rgba8(255, 0, 0, 128)}}},
+        {"named", "a<color=red>b</color>c", {{"a", std::nullopt}, {"b", RED}, {"c", std::nullopt}}},
+        {"nested", "<color=red>a<color=#3496B2FF>b</color>c</color>", {{"a", RED}, {"b", BLUE}, {"c", RED}}},
+        {"unknown tag", "<b>bold</b>", {{"<b>bold</b>", std::nullopt}}},
+        {"unknown colour", "<color=nocolour>x</color>", {{"<color=nocolour>x</color>", std::nullopt}}},
+        {"bad digits", "<color=#GG0000FF>x</color>", {{"<color=#GG0000FF>x</color>", std::nullopt}}},
+        {"never closed", "<color=red>x", {{"<color=red>x", std::nullopt}}},
+        {"stray close", "x</color>", {{"x</color>", std::nullopt}}},
+        {"unclosed outer", "<color=red>a<color=blue>b</color>",
+         {{"<color=red>a", std::nullopt}, {"b", Color::Rgba8(0, 0, 255)}}},
+        {"less-than sign", "1 < 2", {{"1 < 2", std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseRichText(c.Text), c.Runs) << c.Name;
+        std::string plain;
+        for (const TextRun& r : c.Runs) plain += r.Text;
+        EXPECT_EQ(StripRichText(c.Text), plain) << c.Name;
+    }
+}
+
+TEST(RichTextTest, ATaggedTextRendersAsWideAsItsPlainTextWithTheTaggedPartApart) {
+    if (!Fonts::Init()) GTEST_SKIP() << "no fonts on this machine";
+    TextStyle style;
+    style.PixelSize = 40;
+    RenderedTextPtr plain = Fonts::Render("Collection 4/24", style);
+    RenderedTextPtr tagged = Fonts::Render("Collection <color=#3496B2FF>4/24</color>", style);
+    ASSERT_TRUE(plain && tagged);
+    EXPECT_NEAR(tagged->Width, plain->Width, 2) << "the tags take no room";
+    EXPECT_EQ(tagged->Height, plain->Height);
+    EXPECT_TRUE(tagged->Fill);
+    EXPECT_TRUE(tagged->Tinted) << "the tagged part keeps its own colour";
+    EXPECT_FALSE(plain->Tinted);
+    EXPECT_EQ(Fonts::Measure("<color=red>ab</color>", style).x, Fonts::Measure("ab", style).x);
+    Fonts::Shutdown();
+}
+
+}  // namespace
+}  // namespace hex
