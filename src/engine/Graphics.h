@@ -51,6 +51,10 @@ struct Sprite {
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+// An SVG picture drawn at exactly w x h pixels, whatever the screen's scale: 0xRRGGBBAA words,
+// rows from the top. None (logged) when the text is not a picture.
+std::optional<std::vector<std::uint32_t>> RasteriseSvg(const std::string& svg, int w, int h);
+
 // What a picture file holds, roughly: for checks that a screenshot shows something.
 struct ImageStats {
     int Width = 0, Height = 0;

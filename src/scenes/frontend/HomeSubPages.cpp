@@ -2,6 +2,7 @@
 
 #include "content/LocalText.h"
 #include "scenes/editor/EditorHomePage.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/AchievementsPage.h"
 #include "scenes/frontend/CreateGamePage.h"
@@ -29,7 +30,11 @@ HomeSubPageBuilder Framed(const std::string& name, std::string (*title)(), std::
 
 const std::vector<HomeSubPageEntry>& HomeSubPages() {
     static const std::vector<HomeSubPageEntry> pages{
-        {HomeSubPage::GateCatalog, LocalText::CHALLENGE, nullptr},
+        {HomeSubPage::GateCatalog, LocalText::CHALLENGE,
+         [](HomePage& home) {
+             HomePage* owner = &home;
+             return BuildGateCatalogPage([owner] { owner->GotoMainPage(); });
+         }},
         {HomeSubPage::CreateGame, LocalText::CREATE_GAME,
          Framed(HomeSubPage::CreateGame, LocalText::CREATE_GAME, BuildCreateGamePage)},
         {HomeSubPage::EditorHome, LocalText::EDITOR, BuildEditorHomePage},
