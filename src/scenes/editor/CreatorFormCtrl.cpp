@@ -20,6 +20,7 @@
 #include "scenes/editor/EditorPage.h"
 #include "scenes/editor/EditorSlots.h"
 #include "scenes/editor/MapSettings.h"
+#include "scenes/frontend/CollectionPage.h"
 #include "scenes/frontend/HomeSubPages.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/PopupRootCtrl.h"
@@ -479,6 +480,14 @@ void CreatorFormCtrl::OnConfigTeam(int index) {
     if (_info == nullptr || row == nullptr || row->Team == nullptr || index >= static_cast<int>(_info->Players.size())) return;
     _dirty = true;
     _info->Players[static_cast<std::size_t>(index)].Ally = MapSettings::AllyOfEntry(row->Team->Value());
+}
+
+}  // namespace hex
+
+namespace hex {
+
+void StyleChooserInit(Node& chooser, const std::vector<int>& offered) {
+    if (auto* ctrl = chooser.Get<CollectionLiteCtrl>()) ctrl->Init(offered);
 }
 
 }  // namespace hex

@@ -14,6 +14,7 @@
 namespace hex {
 
 class MonoTile;
+class Scene;
 
 // The map editor's screen: the map as the battle shows it, painted with a touch. Terrain mode
 // sets tile types; force mode places or erases owners with a power. Every stroke is saved.

@@ -145,7 +145,7 @@ void GateResultCtrl::Pause() {
     if (const GateMapTableData* gate = core.GateData()) SetMainInfo(*gate, false);
     if (Title) Title->Text = LocalText::PAUSE();
     _record = Recorder::Instance().TheRecord();
-    GameHelper::Mitsubishi(&_record, Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (Round) Round->Text = Format(LocalText::ROUND_S(), core.Round());
     if (ResumeButton) ResumeButton->SetActive(true);
     if (GraphBoard) GraphBoard->SetActive(false);
@@ -163,7 +163,7 @@ void GateResultCtrl::Result(bool win) {
     if (Title) Title->Text = win ? LocalText::VICTORY() : LocalText::FAILURE();
     Sound(win ? AssetName::UI_Victory : AssetName::UI_Error);
     _record = Recorder::Instance().TheRecord();
-    GameHelper::Mitsubishi(&_record, Icon, Mode, Size, Grade);
+    GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (Round) Round->Text = Format(LocalText::ROUND_S(), core.Round());
     if (ResumeButton) ResumeButton->SetActive(false);
     if (GraphBoard) GraphBoard->SetActive(true);
