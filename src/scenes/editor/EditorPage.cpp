@@ -191,15 +191,15 @@ void EditorPage::FixedUpdate(float dt) {
 
 void EditorPage::BrushForce() {
     _canvas.ClearForce = false;
-    Raise(PlaceButton, true, {PlaceButton ? PlaceButton->AnchoredPosition.x : 0, 0});
-    Raise(EraseButton, false, {EraseButton ? EraseButton->AnchoredPosition.x : 0, 0});
+    Raise(PlaceButton, true, {0, 0});
+    Raise(EraseButton, false, {0, 0});
     Sound(AssetName::UI_Click);
 }
 
 void EditorPage::ClearForce() {
     _canvas.ClearForce = true;
-    Raise(PlaceButton, false, {PlaceButton ? PlaceButton->AnchoredPosition.x : 0, 0});
-    Raise(EraseButton, true, {EraseButton ? EraseButton->AnchoredPosition.x : 0, 0});
+    Raise(PlaceButton, false, {0, 0});
+    Raise(EraseButton, true, {0, 0});
     Sound(AssetName::UI_Click);
 }
 
@@ -238,6 +238,7 @@ void EditorPage::OnFingerDown(const Finger& finger) {
 }
 
 void EditorPage::OnFingerSet(const Finger& finger) {
+    if (!finger.Set || finger.Up) return;  // the up event decides
     const Vec2 d = finger.SwipeScreenDelta();
     if (finger.IsOverGui || Touch::TouchCount() != 1 || d.x * d.x + d.y * d.y > EditorCanvas::DRAG_THRESHOLD) _brushCenter = nullptr;
 }

@@ -209,12 +209,16 @@ void BuildEditorScene(Scene& scene) {
     top->RaycastTarget = true;
     auto addList = [](UiNode* parent, const std::string& name, Vec2 anchor, Vec2 at) {
         auto* s = parent->Create<OptionSelector>(name);
-        s->Place(anchor, at, {400, 110});
+        s->Place(anchor, at, {380, 110});
+        if (Label* l = s->ValueLabel()) {
+            l->SetColor(Color::White());
+            l->FontSize = 38;
+        }
         return s;
     };
-    page->ModeList = addList(top, "ModeList", {0, 0.5f}, {230, 0});
+    page->ModeList = addList(top, "ModeList", {0, 0.5f}, {220, 0});
     page->ModeList->OnValueChanged = [page](int) { page->SwitchMode(); };
-    page->BrushList = addList(top, "BrushList", {0.5f, 0.5f}, {40, 0});
+    page->BrushList = addList(top, "BrushList", {0.5f, 0.5f}, {90, 0});
     page->BrushList->OnValueChanged = [page](int) { page->SwitchBrush(); };
     page->MenuButton = AddButton(top, "Menu", {0, 0}, {120, 120}, "≡", PanelStyle::ACCENT, "IconMenu");
     page->MenuButton->Place({1, 0.5f}, {-90, 0}, {120, 120});
@@ -255,6 +259,7 @@ void BuildEditorScene(Scene& scene) {
     page->ForcePanel = force;
     page->PlayerList = force->Create<OptionSelector>("PlayerList");
     page->PlayerList->Place({0.5f, 1}, {-120, -55}, {560, 100});
+    if (Label* l = page->PlayerList->ValueLabel()) l->SetColor(Color::White());
     page->PlayerList->OnValueChanged = [page](int) { page->SwitchPlayer(); };
     page->ForceStyle = AddImage(force, "Style", {-470, 0}, {110, 110}, Color::White());
     page->ForceStyle->Place({0.5f, 1}, {-460, -55}, {100, 100});
@@ -268,9 +273,14 @@ void BuildEditorScene(Scene& scene) {
         b->AddListener([page, up] { page->PowerClick(up); });
         b->PointerDownHandler = [page, up](PointerEvent&) { page->Press(up); };
     }
-    page->PlaceButton = AddButton(force, "Place", {150, -60}, {240, 110}, "", PanelStyle::POSITIVE);
+    // Each in a holder, so raising the selected one is a move from 0 inside it.
+    auto* placeAt = force->Create<UiNode>("PlaceHolder");
+    placeAt->Place({0.5f, 0.5f}, {170, -60}, {220, 110});
+    page->PlaceButton = AddButton(placeAt, "Place", {0, 0}, {220, 110}, "", PanelStyle::POSITIVE);
     page->PlaceButton->AddListener([page] { page->BrushForce(); });
-    page->EraseButton = AddButton(force, "Erase", {420, -60}, {240, 110}, "", PanelStyle::NEGATIVE);
+    auto* eraseAt = force->Create<UiNode>("EraseHolder");
+    eraseAt->Place({0.5f, 0.5f}, {410, -60}, {220, 110});
+    page->EraseButton = AddButton(eraseAt, "Erase", {0, 0}, {220, 110}, "", PanelStyle::NEGATIVE);
     page->EraseButton->AddListener([page] { page->ClearForce(); });
 
     ui.AddChild(BuildPopupRoot());
