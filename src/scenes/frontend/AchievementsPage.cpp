@@ -202,6 +202,13 @@ std::unique_ptr<Node> BuildAchievementsPage() {
     area->SizeDelta = {980, 1000};
     ctrl->Content = area;
     ctrl->ItemTemplate = static_cast<UiNode*>(area->AddChild(BuildAchievementItem()));
+
+    // Landscape: the same column, shorter.
+    auto* fit = body->Get<FitToParent>();
+    fit->LandscapeDesign = {1080, 1040};
+    fit->Landscape(ctrl->Title, {-120, 460});
+    fit->Landscape(coinBox, {340, 460});
+    fit->Landscape(scroll, {0, -60}, {980, 900});
     return page;
 }
 

@@ -26,7 +26,7 @@ public:
     Label* ProgressText = nullptr;
     Image* RewardIcon = nullptr;
     Label* RewardText = nullptr;
-    Color NormalColor = Color::Rgba8(27, 40, 56, 140);
+    Color NormalColor = Color::Rgba8(38, 58, 82, 255);
 
     void Init(const AchievementTableData& row, const Achieve& achieve);
     void Reset();

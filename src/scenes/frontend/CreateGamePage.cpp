@@ -146,7 +146,7 @@ void CreateGamePage::OnMapChanged(int dir) {
     const LadderMapTableData* row = LadderRow(MapConfig->Current());
     if (!MapConfig->Loop() && end && _mapIndex >= 0) {
         // One map: the gallery is where more come from.
-        if (Tips != nullptr) GameHelper::ShakerTips(Tips, LocalText::CLICK_VIEW(), 530, 830, MapDisplay);
+        Tip(LocalText::CLICK_VIEW(), 530, 830, MapDisplay, MapConfig->GetNode());
         Frontend::Sound(AssetName::UI_Error);
         return;
     }
@@ -186,7 +186,7 @@ void CreateGamePage::OnSizeChanged(int dir) {
         for (const auto* s : TableRows<MapSizeTableData>(TableDataSheet::MapSize))
             bigger = bigger || (row != nullptr && s->MaxPlayers() > row->MaxPlayers());
         if (row != nullptr && row->MaxPlayers() <= GameConstant::MAX_PLAYERS - 1 && bigger) {
-            if (Tips != nullptr) GameHelper::ShakerTips(Tips, LocalText::TIPS_NEED_MORE_STYLE(), 100, 400, TileStyle);
+            Tip(LocalText::TIPS_NEED_MORE_STYLE(), 100, 400, TileStyle, TileStyle != nullptr ? TileStyle->Parent() : nullptr);
             Frontend::Sound(AssetName::UI_Error);
         } else {
             Frontend::Sound(AssetName::UI_Click);
@@ -223,10 +223,8 @@ void CreateGamePage::OnGradeChanged(int dir) {
         for (const auto* g : TableRows<GameGradeTableData>(TableDataSheet::GameGrade))
             higher = higher || (row != nullptr && g->Entry() > row->Entry());
         if (row != nullptr && row->Entry() <= 3 && higher) {
-            if (Tips != nullptr)
-                GameHelper::ShakerTips(Tips, Format(LocalText::TIPS_NEED_PASS_DIFF(), GameConstant::UPGRADE_NEED_PLAYERS,
-                                                    row->Name()),
-                                       -330, -30, SizeLabel);
+            Tip(Format(LocalText::TIPS_NEED_PASS_DIFF(), GameConstant::UPGRADE_NEED_PLAYERS, row->Name()), -330, -30,
+                SizeLabel, SizeConfig->GetNode());
             Frontend::Sound(AssetName::UI_Error);
         } else {
             Frontend::Sound(AssetName::UI_Click);
@@ -249,6 +247,14 @@ void CreateGamePage::OnGradeChanged(int dir) {
     }
     if (ScoreBonus != nullptr) ScoreBonus->SetTween(ScoreBonus->CurrentNumber(), row->ScoreBonus(), BONUS_DURATION);
     if (CoinBonus != nullptr) CoinBonus->SetTween(CoinBonus->CurrentNumber(), row->CoinBonus(), BONUS_DURATION);
+}
+
+void CreateGamePage::Tip(const std::string& text, float from, float to, UiNode* shaker, Node* over) {
+    if (Tips == nullptr) return;
+    // In landscape the controls stand elsewhere; the tip's frame moves with the one it names.
+    if (TipsAnchor != nullptr && Fit != nullptr && !Tips->ActiveSelf())
+        TipsAnchor->AnchoredPosition = Fit->Shift(dynamic_cast<UiNode*>(over));
+    GameHelper::ShakerTips(Tips, text, from, to, shaker);
 }
 
 void CreateGamePage::Slide(UiNode* shown, bool forward, ConfigItemCtrl* lock) {
@@ -322,7 +328,7 @@ ConfigItemCtrl* AddSelector(UiNode* body, const std::string& name, float y, UiNo
     auto* ctrl = row->Add<ConfigItemCtrl>();
     auto* back = row->Create<Image>("Back");
     back->Place({0.5f, 0.5f}, {0, 0}, {980, 200});
-    back->SetColor(Color::Hex(0x1B2838, 0.55f));
+    back->SetColor(Color::Hex(0x263A52));
     back->CornerRadius = 40;
     ctrl->PrevGo = AddButton(row, "Prev", {-400, 0}, {130, 130}, "<", PanelStyle::ACCENT);
     ctrl->NextGo = AddButton(row, "Next", {400, 0}, {130, 130}, ">", PanelStyle::ACCENT);
@@ -342,7 +348,7 @@ NumberAnimator* AddCounter(UiNode* body, const std::string& name, Vec2 at, const
                            const std::string& icon) {
     auto* box = body->Create<Image>(name);
     box->Place({0.5f, 0.5f}, at, {440, 150});
-    box->SetColor(Color::Hex(0x1B2838, 0.55f));
+    box->SetColor(Color::Hex(0x263A52));
     box->CornerRadius = 36;
     AddImage(box, "Icon", {-150, 0}, {80, 80}, Color::White(), icon);
     AddText(box, "Caption", {50, 38}, {300, 50}, 30, Color::Hex(0xC9D4E0), false, TextAlign::Left)->Text = caption;
@@ -391,7 +397,7 @@ std::unique_ptr<Node> BuildCreateGamePage() {
     // Tile style with the collection badge; a tap opens the collection.
     auto* styleBack = body->Create<Image>("StyleBack");
     styleBack->Place({0.5f, 0.5f}, {0, 250}, {300, 300});
-    styleBack->SetColor(Color::Hex(0x1B2838, 0.55f));
+    styleBack->SetColor(Color::Hex(0x263A52));
     styleBack->CornerRadius = 40;
     styleBack->RaycastTarget = true;
     styleBack->ClickHandler = [ctrl] { ctrl->ShowCollectionPage(); };
@@ -429,10 +435,23 @@ std::unique_ptr<Node> BuildCreateGamePage() {
     Button* start = AddButton(body, "Start", {0, -790}, {560, 150}, LocalText::START(), PanelStyle::POSITIVE);
     start->AddListener([ctrl] { ctrl->StartGame(); });
 
-    ctrl->Tips = AddText(body, "Tips", {0, 0}, {960, 80}, 40, Color::White(), true);
+    auto* tipsAnchor = body->Create<UiNode>("TipsAnchor");
+    tipsAnchor->Place({0.5f, 0.5f}, {0, 0}, {1080, 10});
+    ctrl->TipsAnchor = tipsAnchor;
+    ctrl->Tips = AddText(tipsAnchor, "Tips", {0, 0}, {960, 80}, 40, Color::White(), true);
     ctrl->Tips->Outline = 3;
     ctrl->Tips->OutlineColor = Color::Hex(0x0D1620);
     ctrl->Tips->SetActive(false);
+
+    // Landscape: map and style on the left, the rest on the right.
+    auto* fit = body->Get<FitToParent>();
+    ctrl->Fit = fit;
+    fit->LandscapeDesign = {1960, 1040};
+    const Vec2 left{-480, -420}, right{480, 360};
+    for (const char* name : {"Title", "MapConfig", "Gallery", "StyleBack"})
+        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + left);
+    for (const char* name : {"SizeConfig", "GradeConfig", "FogNotice", "ScoreBonus", "CoinBonus", "Start"})
+        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + right);
     return page;
 }
 

@@ -11,6 +11,7 @@
 namespace hex {
 
 class ConfigItemCtrl;
+class FitToParent;
 class NumberAnimator;
 
 // The ladder set-up: map, size and grade selectors, the tile style with the collection badge,
@@ -44,6 +45,8 @@ public:
     NumberAnimator* ScoreBonus = nullptr;
     NumberAnimator* CoinBonus = nullptr;
     Label* Tips = nullptr;
+    UiNode* TipsAnchor = nullptr;  // the tip's frame: follows the control it speaks of
+    FitToParent* Fit = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -72,6 +75,8 @@ private:
     void OnSizeChanged(int dir);
     void OnGradeChanged(int dir);
     void ShowStyle(int entry);
+    // A rising tip over `over` (a part of the page), shaking `shaker`.
+    void Tip(const std::string& text, float from, float to, UiNode* shaker, Node* over);
     // Slides a new text or icon in: the old picture moves out to the other side.
     void Slide(UiNode* shown, bool forward, ConfigItemCtrl* lock);
     bool _subscribed = false;

@@ -38,13 +38,38 @@ int OwnedStyleCount() {
 
 void FitToParent::LateUpdate(float) { Fit(); }
 
+void FitToParent::Landscape(UiNode* node, Vec2 position, Vec2 size) {
+    if (node == nullptr) return;
+    _parts.push_back({node, position, size, node->AnchoredPosition, node->SizeDelta});
+    if (_landscape) Arrange(true);
+}
+
+Vec2 FitToParent::Shift(const UiNode* node) const {
+    if (!_landscape) return {};
+    for (const Part& p : _parts)
+        if (p.Node == node) return {p.Position.x - p.PortraitPosition.x, p.Position.y - p.PortraitPosition.y};
+    return {};
+}
+
+void FitToParent::Arrange(bool landscape) {
+    _landscape = landscape;
+    for (const Part& p : _parts) {
+        p.Node->AnchoredPosition = landscape ? p.Position : p.PortraitPosition;
+        if (p.Size.x > 0 && p.Size.y > 0) p.Node->SizeDelta = landscape ? p.Size : p.PortraitSize;
+    }
+    if (auto* ui = dynamic_cast<UiNode*>(GetNode())) ui->SizeDelta = landscape ? LandscapeDesign : Design;
+}
+
 void FitToParent::Fit() {
     auto* ui = dynamic_cast<UiNode*>(GetNode());
     auto* parent = ui != nullptr ? dynamic_cast<UiNode*>(ui->Parent()) : nullptr;
     if (parent == nullptr) return;
     const Vec2 room = parent->Size();
     if (room.x <= 0 || room.y <= 0) return;
-    ui->SetLocalScale(std::min({1.0f, room.x / Design.x, room.y / Design.y}));
+    const bool landscape = LandscapeDesign.x > 0 && LandscapeDesign.y > 0 && room.x > room.y;
+    if (landscape != _landscape) Arrange(landscape);
+    const Vec2 design = landscape ? LandscapeDesign : Design;
+    ui->SetLocalScale(std::min({1.0f, room.x / design.x, room.y / design.y}));
 }
 
 std::unique_ptr<UiNode> MakePage(const std::string& name, UiNode** body) {

@@ -29,12 +29,30 @@ int OwnedStyleCount();
 }  // namespace Frontend
 
 // Keeps a page's body (laid out for a 1080 x 1920 portrait screen) whole on any screen: it is
-// scaled down to fit its parent, so a landscape window shows the same page smaller.
+// scaled down to fit its parent. A page may give a landscape arrangement: its own design size
+// and, for some of its parts, other places and sizes; a wide parent gets that one.
 class FitToParent final : public Behaviour {
 public:
     Vec2 Design{1080, 1920};
+    Vec2 LandscapeDesign;  // none: the portrait arrangement everywhere
+    struct Part {
+        UiNode* Node = nullptr;
+        Vec2 Position;      // anchored position in landscape
+        Vec2 Size;          // size in landscape; none keeps it
+        Vec2 PortraitPosition, PortraitSize;
+    };
+    // Where `node` goes in landscape (its portrait place is remembered now).
+    void Landscape(UiNode* node, Vec2 position, Vec2 size = {});
+    bool IsLandscape() const { return _landscape; }
+    // How far a part moved from its portrait place (tips that follow a control).
+    Vec2 Shift(const UiNode* node) const;
     void LateUpdate(float dt) override;
     void Fit();
+
+private:
+    void Arrange(bool landscape);
+    std::vector<Part> _parts;
+    bool _landscape = false;
 };
 
 // A page filling its parent with a body of the design size that FitToParent keeps on screen.

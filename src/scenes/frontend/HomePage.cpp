@@ -95,7 +95,7 @@ void HomePage::OnDestroy() {
 }
 
 std::vector<std::string> HomePage::AttentionList() {
-    return {NotificationName::NotifyPopupPush, NotificationName::NotifyPopupPop};
+    return {NotificationName::NotifyPopupPush, NotificationName::NotifyPopupPop, NotificationName::NotifyStyleUnlocked};
 }
 
 void HomePage::Notify(const Notification& n) {
@@ -106,6 +106,9 @@ void HomePage::Notify(const Notification& n) {
             if (VideoContainer) VideoContainer->SetActive(true);
             RefreshBadges();  // a purchase in the popup may have changed them
         }
+    } else if (n.name == NotificationName::NotifyStyleUnlocked) {
+        // A style bought in the collection over the home page: the counter shows what is left.
+        if (CoinAnimator) CoinAnimator->SetValue(GameData::Instance().TheProfile.Coin);
     }
 }
 

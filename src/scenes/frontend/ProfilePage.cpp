@@ -221,6 +221,12 @@ std::unique_ptr<Node> BuildProfilePage() {
     ctrl->RecordsTitle = recent;
     ctrl->RecordTemplate = static_cast<UiNode*>(content->AddChild(BuildRecordItem()));
     ctrl->RecordTemplate->SetName("RecordTemplate");
+
+    // Landscape: the same column, shorter.
+    auto* fit = body->Get<FitToParent>();
+    fit->LandscapeDesign = {1080, 1040};
+    fit->Landscape(ctrl->Title, {0, 460});
+    fit->Landscape(scroll, {0, -60}, {980, 900});
     return page;
 }
 

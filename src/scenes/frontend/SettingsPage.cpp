@@ -181,7 +181,7 @@ Image* AddRow(UiNode* body, const std::string& name, float y, Label** caption, L
               std::function<void()> tap) {
     auto* row = body->Create<Image>(name);
     row->Place({0.5f, 0.5f}, {0, y}, {940, 150});
-    row->SetColor(Color::Hex(0x1B2838, 0.55f));
+    row->SetColor(Color::Hex(0x263A52));
     row->CornerRadius = 36;
     *caption = AddText(row, "Caption", {-200, 0}, {480, 110}, 44, Color::White(), true, TextAlign::Left);
     Button* b = AddButton(row, "Value", {270, 0}, {320, 104}, "", color);
@@ -223,6 +223,15 @@ std::unique_ptr<Node> BuildSettingsPage() {
            [ctrl] { ctrl->DeleteProfile(); });
     deleteValue->Text = "X";
     (void)unused;
+
+    // Landscape: two columns of rows.
+    auto* fit = body->Get<FitToParent>();
+    fit->LandscapeDesign = {1960, 1000};
+    for (const char* name : {"Language", "Sound", "ShowNumber1", "Sign"})
+        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + Vec2{-480, -300});
+    for (const char* name : {"GameRules", "ProductionStaff", "DeleteProfile"})
+        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + Vec2{480, 420});
+    fit->Landscape(ctrl->Title, {0, 440});
     return page;
 }
 

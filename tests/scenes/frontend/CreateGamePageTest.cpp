@@ -137,6 +137,24 @@ TEST_F(CreateGamePageTest, AWrapIsAMoveAndSlidesTheIconInFromItsSide) {
     EXPECT_EQ(profile().UseLadderMap, 1002);
 }
 
+TEST_F(CreateGamePageTest, ALandscapeScreenGetsTwoColumnsAndTheTipFollowsItsControl) {
+    canvas->Resize(1920, 1080);
+    OpenSetup();
+    Frames(2);
+    auto* mapRow = static_cast<UiNode*>(setup->MapConfig->GetNode());
+    auto* startButton = static_cast<UiNode*>(page->Find("Body/Start"));
+    ASSERT_NE(startButton, nullptr);
+    EXPECT_EQ(mapRow->AnchoredPosition, (Vec2{-480, 200}));
+    EXPECT_EQ(startButton->AnchoredPosition, (Vec2{480, -430}));
+    setup->MapConfig->NextGo->Press();
+    EXPECT_EQ(setup->TipsAnchor->AnchoredPosition, (Vec2{-480, -420})) << "the tip rises over the map, on the left";
+
+    canvas->Resize(1080, 1920);
+    Frames(2);
+    EXPECT_EQ(mapRow->AnchoredPosition, (Vec2{0, 620})) << "portrait again";
+    EXPECT_EQ(startButton->AnchoredPosition, (Vec2{0, -790}));
+}
+
 TEST_F(CreateGamePageTest, StartSavesTheChoicesAndAsksForTheBattle) {
     BusLog log({NotificationName::NotifySceneJump});
     OpenSetup();
