@@ -393,6 +393,7 @@ void CreatorFormCtrl::SwitchPlayerTeam() {
 void CreatorFormCtrl::CopyDataString() {
     const std::string text = DataStringField != nullptr ? Trimmed(DataStringField->Text()) : std::string();
     Device::SetClipboard(text);
+    Log::Info("CreatorForm: copied the map text " + text);
     ResultTips(LocalText::COPIED_TO_CLIPBOARD());
     Sound(AssetName::UI_Click);
 }
@@ -413,6 +414,7 @@ void CreatorFormCtrl::ParseDataString(const std::string& text) {
     std::optional<MapInfo> pasted = MapSettings::ParsePasted(text, GameData::Instance().TheProfile.UserName);
     if (!pasted) {
         ResultTips(LocalText::MAP_PARSING_FAILED());
+        Log::Info("CreatorForm: " + LocalText::MAP_PARSING_FAILED());
         Sound(AssetName::UI_Error);
         return;
     }

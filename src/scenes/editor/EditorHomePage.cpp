@@ -66,6 +66,7 @@ Routine EditorHomePage::DrawThumbs() {
 
 void EditorHomePage::ShowDetail(int slot) {
     if (slot < 0 || slot >= SLOTS_COUNT) return;
+    Log::Info("EditorHomePage: slot " + std::to_string(slot));
     MapInfo& info = _infoList[static_cast<std::size_t>(slot)];
     switch (EditorSlots::Of(GameData::Instance().TheProfile, slot)) {
         case EditorSlots::State::Locked: AdsHint(slot); break;
