@@ -59,9 +59,13 @@ Toggle* AddToggle(UiNode* parent, const std::string& name, float y) {
 OptionSelector* AddSelector(UiNode* parent, const std::string& name, Vec2 at, Vec2 size) {
     auto* s = parent->Create<OptionSelector>(name);
     s->Place({0.5f, 0.5f}, at, size);
+    // Narrow arrows so a short list keeps room for its text.
+    for (const char* arrow : {"Prev", "Next"})
+        if (auto* b = dynamic_cast<UiNode*>(s->Find(arrow))) b->SizeDelta = {50, 0};
     if (Label* l = s->ValueLabel()) {
         l->SetColor(PanelStyle::INK);
-        l->FontSize = 34;
+        l->FontSize = 30;
+        l->Stretch(52, 0, 52, 0);
     }
     return s;
 }
@@ -147,16 +151,14 @@ std::unique_ptr<Node> BuildCreatorForm() {
     // The participant panel: twelve rows in a scroll view.
     auto* team = p->Create<ScrollView>("PlayerTeamPanel");
     team->Place({0.5f, 0.5f}, {0, -470}, {940, 420});
-    auto* list = team->Content()->Create<VerticalLayout>("Rows");
-    list->Place({0.5f, 1}, {0, 0}, {920, 100}, {0.5f, 1});
-    list->FitContent = true;
+    form->PlayerTeamPanel = team;
+    auto* list = static_cast<VerticalLayout*>(team->Content());
     list->Spacing = 4;
     for (int i = 0; i < CreatorFormCtrl::ROWS; ++i) {
         PlayerConfigCtrl* row = AddConfigRow(list, i);
         row->Bind(form, i);
         form->Configs[static_cast<std::size_t>(i)] = row;
     }
-    team->Content()->SizeDelta = {920, 100.0f * CreatorFormCtrl::ROWS};
     team->SetActive(false);
 
     form->TestButton = AddButton(p, "Test", {-320, -760}, {280, 110}, "", Color::Hex(0x8E6BD9));
