@@ -42,8 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string reason;
     const auto checked = hex::MapTextCheck::Read(text, reason);
     if (checked) {
-        // Whatever the check lets through the plain reader reads too, and it survives a copy.
-        if (!info) std::abort();
+        // Whatever the check lets through the plain reader reads too (the check also ignores
+        // white space inside the text), and it survives a copy.
+        std::string packed;
+        for (char c : text)
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') packed.push_back(c);
+        if (!hex::GameHelper::ParseMapData(packed)) std::abort();
         const auto copy = hex::MapTextCheck::Read(checked->ToText(), reason);
         if (!copy || !SameMap(*copy, *checked)) std::abort();
     } else if (reason.empty()) {
