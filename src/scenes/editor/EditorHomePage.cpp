@@ -209,6 +209,7 @@ std::unique_ptr<UiNode> BuildEditorHomePage(HomePage& home) {
     ctrl->Tip = AddText(tipAnchor, "Tip", {0, 0}, {1000, 120}, 46, Color::White(), true);
     ctrl->Tip->Outline = 4;
     ctrl->Tip->OutlineColor = Color::Hex(0x0D1620);
+    ctrl->Tip->SetActive(false);  // shown only while a notice plays
     return page;
 }
 
