@@ -187,10 +187,15 @@ std::unique_ptr<UiNode> BuildEditorHomePage(HomePage& home) {
     auto* scroll = content->Create<ScrollView>("Slots");
     scroll->Stretch(0, 0, 0, 0);
     auto* grid = scroll->Content()->Create<GridLayout>("Grid");
-    grid->Place({0.5f, 1}, {0, -30}, {900, 2200}, {0.5f, 1});
+    // As many columns as the width takes: two upright, five on a wide screen.
+    grid->AnchorMin = {0, 1};
+    grid->AnchorMax = {1, 1};
+    grid->Pivot = {0.5f, 1};
+    grid->SizeDelta = {-60, 2200};
+    grid->AnchoredPosition = {0, -30};
     grid->CellSize = {420, 420};
     grid->CellSpacing = {40, 40};
-    grid->Columns = 2;
+    grid->Columns = 0;
     grid->ChildAlignment = TextAlign::Top;
     scroll->Content()->SizeDelta = {0, 2300};
     // The page object itself carries the controller; it starts when the home builds it.
