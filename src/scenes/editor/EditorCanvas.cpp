@@ -148,10 +148,10 @@ bool EditorCanvas::DecreasePower() {
 void EditorCanvas::Press(bool incr) {
     if (incr) {
         _holdIncr = true;
-        _holdIncrTime = 0;
+        _holdIncrSteps = 0;
     } else {
         _holdDecr = true;
-        _holdDecrTime = 0;
+        _holdDecrSteps = 0;
     }
 }
 
@@ -160,15 +160,15 @@ void EditorCanvas::Release(bool incr) {
     else _holdDecr = false;
 }
 
-bool EditorCanvas::FixedStep(float dt) {
+bool EditorCanvas::FixedStep() {
     bool changed = false;
     if (_holdIncr) {
-        if (_holdIncrTime > HOLD_THRESHOLD) changed |= IncreasePower();
-        _holdIncrTime += dt;
+        if (_holdIncrSteps > HOLD_STEPS) changed |= IncreasePower();
+        ++_holdIncrSteps;
     }
     if (_holdDecr) {
-        if (_holdDecrTime > HOLD_THRESHOLD) changed |= DecreasePower();
-        _holdDecrTime += dt;
+        if (_holdDecrSteps > HOLD_STEPS) changed |= DecreasePower();
+        ++_holdDecrSteps;
     }
     return changed;
 }

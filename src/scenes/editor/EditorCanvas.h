@@ -21,6 +21,7 @@ public:
     static constexpr int MIN_POWER = 1;
     static constexpr int MAX_POWER = 99;
     static constexpr float HOLD_THRESHOLD = 0.5f;  // seconds before a held power button repeats
+    static constexpr int HOLD_STEPS = 25;          // the same in fixed steps (50 Hz), counted exactly
     static constexpr float DRAG_THRESHOLD = 256.0f;  // squared screen distance that makes a drag
     static constexpr float PICK_RADIUS = 1.12f;      // world distance from a tile's centre
 
@@ -58,11 +59,11 @@ public:
     bool DecreasePower();
     void Press(bool incr);
     void Release(bool incr);
-    // One fixed-rate step: a button held past HOLD_THRESHOLD moves the power by one. True when
-    // the power changed.
-    bool FixedStep(float dt);
+    // One fixed-rate step: a button held past HOLD_THRESHOLD (HOLD_STEPS steps) moves the power
+    // by one. True when the power changed.
+    bool FixedStep();
     // Whether the button is held and past HOLD_THRESHOLD (its release click then adds nothing).
-    bool Repeating(bool incr) const { return incr ? _holdIncr && _holdIncrTime > HOLD_THRESHOLD : _holdDecr && _holdDecrTime > HOLD_THRESHOLD; }
+    bool Repeating(bool incr) const { return incr ? _holdIncr && _holdIncrSteps > HOLD_STEPS : _holdDecr && _holdDecrSteps > HOLD_STEPS; }
     bool Holding(bool incr) const { return incr ? _holdIncr : _holdDecr; }
 
     // The ally mask of a seat's player (0 when none).
@@ -78,7 +79,7 @@ private:
     int _slot = 0;
     Vec2 _bound{};
     bool _holdIncr = false, _holdDecr = false;
-    float _holdIncrTime = 0, _holdDecrTime = 0;
+    int _holdIncrSteps = 0, _holdDecrSteps = 0;  // fixed steps held; float seconds would drift
 };
 
 // Whether a map is ready for a test battle: all its cells, every owned cell's seat a

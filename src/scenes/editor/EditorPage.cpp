@@ -182,11 +182,11 @@ void EditorPage::PowerClick(bool incr) {
     incr ? IncreasePower() : DecreasePower();
 }
 
-void EditorPage::FixedUpdate(float dt) {
+void EditorPage::FixedUpdate(float) {
     // A finger that left the button without a click ends the hold too.
     if (_canvas.Holding(true) && (IncreaseButton == nullptr || !IncreaseButton->IsPressed())) Release(true);
     if (_canvas.Holding(false) && (DecreaseButton == nullptr || !DecreaseButton->IsPressed())) Release(false);
-    if (_canvas.FixedStep(dt)) ShowPower();
+    if (_canvas.FixedStep()) ShowPower();
 }
 
 void EditorPage::BrushForce() {

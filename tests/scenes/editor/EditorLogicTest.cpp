@@ -189,13 +189,15 @@ TEST_F(EditorLogic, HoldingRepeatsAfterHalfASecondWithinOneTo99) {
     canvas.CurrentPower = 2;
     canvas.Press(true);
     int moved = 0;
-    for (int step = 0; step < 25; ++step) moved += canvas.FixedStep(0.02f);
-    EXPECT_EQ(moved, 0);  // 25 steps are half a second
-    for (int step = 0; step < 200; ++step) canvas.FixedStep(0.02f);
+    for (int step = 0; step < 26; ++step) moved += canvas.FixedStep();
+    EXPECT_EQ(moved, 0);  // held for exactly half a second (25 steps) is not past it
+    EXPECT_TRUE(canvas.FixedStep());
+    EXPECT_EQ(canvas.CurrentPower, 3);
+    for (int step = 0; step < 200; ++step) canvas.FixedStep();
     EXPECT_EQ(canvas.CurrentPower, 99);
     canvas.Release(true);
     canvas.Press(false);
-    for (int step = 0; step < 300; ++step) canvas.FixedStep(0.02f);
+    for (int step = 0; step < 300; ++step) canvas.FixedStep();
     EXPECT_EQ(canvas.CurrentPower, 1);
     EXPECT_FALSE(canvas.DecreasePower());
     canvas.Release(false);
