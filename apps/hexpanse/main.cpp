@@ -18,6 +18,7 @@
 #include "engine/Touch.h"
 #include "online/GameNetwork.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/GlobalScript.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
     hex::RegisterCoverScene();
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
+    hex::RegisterEditorScene();
     hex::RegisterChallengeScene();
     if (launch) hex::ApplySeed(*launch);
     const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;

@@ -194,6 +194,11 @@ void HomePage::Start() {
     for (auto& [name, sub] : SubPages) sub->SetActive(name == HomeSubPage::Main);
     _visible = HomeSubPage::Main;
     Refresh();
+    // Back from the editor or its test battle: the page it was opened from.
+    if (!data.HomeReturnPage.empty()) {
+        const std::string page = std::exchange(data.HomeReturnPage, std::string());
+        if (SubPages.count(page) != 0) ShowPage(page);
+    }
 }
 
 void HomePage::ArrangeBottomBar() {
