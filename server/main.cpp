@@ -12,10 +12,14 @@ namespace {
 
 void PrintHelp() {
     std::cout << "hexpanse-server: the room service of Hexpanse.\n\n"
-                 "Usage: hexpanse-server [--config FILE] [--rooms-port N]\n\n"
+                 "Usage: hexpanse-server [--config FILE] [--rooms-port N]\n"
+                 "       hexpanse-server --check-config FILE\n\n"
                  "  --config FILE    JSON settings; its \"rooms\" section starts the room service:\n"
                  "                   host, port, regions, threads, limits (see docs/room-protocol.md)\n"
-                 "  --rooms-port N   the room service's port; 0 picks a free one\n\n"
+                 "  --rooms-port N   the room service's port; 0 picks a free one\n"
+                 "  --check-config FILE  read and check FILE, print \"FILE: ok\" or what is wrong, exit\n"
+                 "                   (0 when it is good, 2 when not)\n"
+                 "  --version        print the version\n\n"
                  "Prints \"rooms listening on PORT\" once it accepts connections; SIGTERM closes every\n"
                  "connection with \"ServerShutdown\" and exits 0.\n";
 }
@@ -36,6 +40,27 @@ int main(int argc, char** argv) {
         const std::string a = argv[k];
         if (a == "--help" || a == "-h") {
             PrintHelp();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "hexpanse-server " HEXPANSE_VERSION "\n";
+            return 0;
+        }
+        if (a == "--check-config") {
+            if (k + 1 >= argc || argc != 3) {
+                std::cerr << "hexpanse-server: --check-config takes one FILE and nothing else\n";
+                return 2;
+            }
+            std::string error;
+            if (!hex::rooms::LoadServerConfig(argv[k + 1], config, error)) {
+                std::cerr << "hexpanse-server: " << error << "\n";
+                return 2;
+            }
+            if (!config.rooms) {
+                std::cerr << "hexpanse-server: " << argv[k + 1] << " names no service this server offers\n";
+                return 2;
+            }
+            std::cout << argv[k + 1] << ": ok\n";
             return 0;
         }
         if ((a == "--config" || a == "--rooms-port") && k + 1 < argc) {

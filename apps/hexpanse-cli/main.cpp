@@ -13,7 +13,8 @@ void PrintHelp() {
     auto commands = hex::cli::Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : commands) std::cout << c.usage << "\n";
-    std::cout << "Errors in arguments or input print one line on stderr and exit with code 2.\n";
+    std::cout << "Errors in arguments or input print one line on stderr and exit with code 2.\n"
+                 "--version prints the version.\n";
 }
 
 }  // namespace
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp();
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "hexpanse-cli " HEXPANSE_VERSION "\n";
+        return 0;
     }
     const std::string name = args[0];
     args.erase(args.begin());

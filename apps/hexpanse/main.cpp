@@ -25,6 +25,7 @@
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/RewardedVideoHelper.h"
 #include "store/AnalyticsFile.h"
+#include "store/Executable.h"
 #include "store/GameConfig.h"
 #include "store/KeyValueStore.h"
 
@@ -43,12 +44,15 @@ const char* HELP =
     "  --script FILE      play a timed list of taps, holds, drags, pinches, keys and shots, then quit\n"
     "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
     "  --data-dir DIR     where settings and saves are stored (default $XDG_DATA_HOME/hexpanse)\n"
-    "  --assets DIR       the asset packages folder (default: 'assets' beside the game)\n"
+    "  --assets DIR       the asset packages folder (default: 'assets' beside the game,\n"
+    "                     else share/hexpanse/assets of the installation)\n"
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
     "  --size WxH         window size in pixels (default 540x960)\n"
     "  --seconds N        quit after N seconds of game time\n"
     "  --no-rest          draw every frame even when nothing on screen changes\n"
-    "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game)\n"
+    "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game,\n"
+    "                     else share/hexpanse/hexpanse.json of the installation)\n"
+    "  --version          print the version\n"
     "  --help             show this text\n"
     "\n"
     "Script lines: TIME COMMAND ARGS, TIME in seconds or +SECONDS after the previous line:\n"
@@ -57,19 +61,8 @@ const char* HELP =
     "  key NAME | text \"TEXT\" | compose \"TEXT\" | shot NAME.png | timescale K | quit\n"
     "Positions are window pixels from the top-left corner.\n";
 
-fs::path ExeDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-fs::path FindAssets(const fs::path& given) {
-    if (!given.empty()) return given;
-    const fs::path dir = ExeDir();
-    for (const fs::path& p : {dir / "assets", dir / ".." / "share" / "hexpanse" / "assets"})
-        if (fs::exists(p)) return p;
-    return dir / "assets";
-}
+// Given, else beside the game, else under the installed data folder: never the build tree.
+fs::path FindAssets(const fs::path& given) { return given.empty() ? hex::ShippedPath("assets") : given; }
 
 }  // namespace
 
@@ -101,6 +94,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << HELP << "\nBattles:\n" << hex::BattleLaunch::Help();
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "hexpanse " << hex::Device::AppVersion() << "\n";
             return 0;
         } else if (a == "--gallery") {
             gallery = true;
