@@ -4,7 +4,7 @@ function(hex_asset_packages game out)
   set(tool $<TARGET_FILE:hexpanse-assets>)
 
   # Sprite sheet "UISheet.png" from every SVG of content/art (packed at 1 pixel per art pixel).
-  file(GLOB art CONFIGURE_DEPENDS ${content}/art/*.svg)
+  hex_glob(art ${content}/art/*.svg)
   set(ui ${out}/textures/ui)
   add_custom_command(OUTPUT ${ui}/UISheet.png ${ui}/UISheet.json ${ui}/manifest.json
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ui}
@@ -14,7 +14,7 @@ function(hex_asset_packages game out)
     COMMENT "Packing the sprite sheet" VERBATIM)
 
   # Sounds: rendered from the recipes by our generator.
-  file(GLOB recipes CONFIGURE_DEPENDS ${content}/sounds/*.txt)
+  hex_glob(recipes ${content}/sounds/*.txt)
   set(snd ${out}/audios/sounds)
   set(wavs)
   set(files)
@@ -42,23 +42,28 @@ function(hex_asset_packages game out)
     COMMAND ${tool} manifest ${tpl} prefabs/templates 1 assets/prefabs/templates/ ${virtual}
     DEPENDS hexpanse-assets COMMENT "Listing the templates" VERBATIM)
 
-  # Content tables: the compiled table file, when the tables have been built.
-  set(tables ${out}/rawdata/tables)
-  add_custom_target(${game}_tables ALL
-    COMMAND ${tool} manifest ${tables} rawdata/tables 1 assets/rawdata/tables/
-      --copy ${PROJECT_BINARY_DIR}/content/AllTables.bytes
-    DEPENDS hexpanse-assets COMMENT "Packing the content tables" VERBATIM)
-
-  # The table file is made by the content folder's target, when there is one.
+  # Content tables: the compiled table file, once the content folder (added after this one)
+  # has said where it is made.
   cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hex_tables_after_content [[${game}_tables]])")
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hex_tables_after_content [[${game}]] [[${out}]])")
 
   add_custom_target(${game}_assets ALL DEPENDS ${ui}/UISheet.png ${wavs} ${tpl}/manifest.json)
-  add_dependencies(${game} ${game}_assets ${game}_tables)
+  add_dependencies(${game} ${game}_assets)
 endfunction()
 
-function(hex_tables_after_content target)
-  if(TARGET content_tables)
-    add_dependencies(${target} content_tables)
+function(hex_tables_after_content game out)
+  if(NOT TARGET content_tables)
+    message(STATUS "No content table file to pack into ${game}'s assets")
+    return()
   endif()
+  set(tables ${out}/rawdata/tables)
+  add_custom_command(OUTPUT ${tables}/AllTables.bytes ${tables}/manifest.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${tables}
+    COMMAND $<TARGET_FILE:hexpanse-assets> manifest ${tables} rawdata/tables 1 assets/rawdata/tables/
+      --copy ${HEX_TABLES_FILE}
+    DEPENDS hexpanse-assets ${HEX_TABLES_FILE}
+    COMMENT "Packing the content tables" VERBATIM)
+  add_custom_target(${game}_tables ALL DEPENDS ${tables}/AllTables.bytes ${tables}/manifest.json)
+  add_dependencies(${game}_tables content_tables)
+  add_dependencies(${game} ${game}_tables)
 endfunction()

@@ -1,6 +1,7 @@
 // The content table file: any bytes must load what they can and report the rest.
 #include <cstdint>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "base/Log.h"
 #include "content/LocalText.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/BackendConfig.h"
+#include "BackendConfig.h"
 
 namespace hex::rooms {
 

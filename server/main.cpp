@@ -9,9 +9,9 @@
 
 #include "RoomServer.h"
 #include "ServerConfig.h"
-#include "backend/BackendServer.h"
-#include "backend/BackendConfig.h"
-#include "backend/Verifier.h"
+#include "BackendServer.h"
+#include "BackendConfig.h"
+#include "Verifier.h"
 #include "base/Log.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "Cli.h"
 #include "battle/BattleCore.h"

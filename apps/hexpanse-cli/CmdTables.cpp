@@ -1,10 +1,9 @@
-#include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "Cli.h"
 #include "CliInput.h"
-#include "content/TableDataManager.h"
+#include "content/TableFile.h"
 #include "content/TableSource.h"
 
 namespace hex::cli {
@@ -18,21 +17,7 @@ int RunTables(Args& args) {
         args.Finish();
         if (out.empty()) throw UsageError("-o FILE is required");
         std::string error;
-        const std::optional<Bytes> bytes = TableSource::CompilePath(source, &error);
-        if (!bytes) throw UsageError(error);
-        // Read it back as the game will: a repeated entry or text key must fail the build, not the game.
-        bool parsed = false;
-        const std::string log = CollectLog([&] { parsed = TableDataManager::Parse(*bytes); });
-        TableDataManager::Reset();
-        if (!parsed || !log.empty()) throw UsageError("the tables do not load cleanly: " + log);
-        // Write beside the target and rename, so a failed build never leaves half a file.
-        const std::string partial = out + ".partial";
-        {
-            std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-            if (!file) throw UsageError("cannot write " + partial);
-        }
-        if (std::rename(partial.c_str(), out.c_str()) != 0) throw UsageError("cannot write " + out);
+        if (!BuildTablesFile(source, out, &error)) throw UsageError(error);
         return 0;
     }
     if (action == "dump") {

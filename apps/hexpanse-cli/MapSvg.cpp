@@ -37,7 +37,7 @@ const char* OwnerColour(std::uint8_t seat) {
 
 std::string MapToSvg(const Map& map, const std::string& title) {
     const double radius = Map::SIZE_X;  // centre to corner
-    const double halfW = radius * std::sqrt(3.0) / 2.0;
+    const double halfW = radius * hexgeo::SQRT3 / 2.0;
     double maxX = 0;
     double maxY = 0;
     for (int i = 0; i < map.TileCount(); ++i) {

@@ -9,7 +9,6 @@
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "base/Log.h"
-#include "battle/generation/CreatorHelper.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/GameData.h"
@@ -103,7 +102,7 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
             return Fail(error, "map seed " + std::to_string(info.MapSeed) + " needs generator " +
                                    std::to_string(info.Creator) + ", which does not exist");
         std::string why;
-        if (!CreatorHelper::CanBuild(info, static_cast<int>(list.size()), &why)) return Fail(error, why);
+        if (!Factory::CanGenerate(info, static_cast<int>(list.size()), &why)) return Fail(error, why);
     } else {
         const std::int64_t count = static_cast<std::int64_t>(info.MapCol) * info.MapRow;
         if (info.MapCol < 1 || info.MapRow < 1 || count > MAX_TILES)

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "battle/Map.h"
 #include "battle/Modules.h"
@@ -55,6 +56,9 @@ public:
     static std::unique_ptr<ICreator> CreateCreator(int entry);
     // 1005 the shrinking zone; any other number the default director.
     static std::unique_ptr<IDirector> CreateDirector(int entry);
+    // Whether the generator the map names can lay out this many participants (with the reason
+    // in *error when not). Lives with the generators, so the battle need not include them.
+    static bool CanGenerate(const MapInfo& info, int participants, std::string* error);
     // Whether a computer-player number names a strategy of ours (0 is a person).
     static bool IsKnownAutomator(int entry);
 };

@@ -1,44 +1,11 @@
 #include "battle/Map.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace hex {
-namespace {
 
-// Pointy-top layout matrices.
-const double F0 = std::sqrt(3.0);
-const double F1 = std::sqrt(3.0) / 2.0;
-constexpr double F2 = 0.0;
-constexpr double F3 = 3.0 / 2.0;
-const double B0 = std::sqrt(3.0) / 3.0;
-constexpr double B1 = -1.0 / 3.0;
-constexpr double B2 = 0.0;
-constexpr double B3 = 2.0 / 3.0;
-
-CubeCoord CubeRound(double fq, double fr, double fs) {
-    double q = std::nearbyint(fq);
-    double r = std::nearbyint(fr);
-    double s = std::nearbyint(fs);
-    const double dq = std::abs(q - fq);
-    const double dr = std::abs(r - fr);
-    const double ds = std::abs(s - fs);
-    if (dq > dr && dq > ds) {
-        q = -r - s;
-    } else if (dr > ds) {
-        r = -q - s;
-    } else {
-        s = -q - r;
-    }
-    return {static_cast<int>(q), static_cast<int>(r), static_cast<int>(s)};
-}
-
-int CubeDistance(const CubeCoord& a, const CubeCoord& b) {
-    return (std::abs(a.q - b.q) + std::abs(a.r - b.r) + std::abs(a.s - b.s)) / 2;
-}
-
-}  // namespace
+using namespace hexgeo;
 
 void Map::Init(int totalCol, int totalRow, bool cylinder) {
     _totalCol = std::max(totalCol, 0);
@@ -46,10 +13,8 @@ void Map::Init(int totalCol, int totalRow, bool cylinder) {
     _cylinder = cylinder;
     _hexs.assign(static_cast<std::size_t>(_totalRow), std::vector<CubeCoord>(static_cast<std::size_t>(_totalCol)));
     for (int row = 0; row < _totalRow; ++row) {
-        for (int col = 0; col < _totalCol; ++col) {
-            const int q = col - row / 2;  // rows are never negative, so this is floor(row / 2)
-            _hexs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = {q, row, -q - row};
-        }
+        for (int col = 0; col < _totalCol; ++col)
+            _hexs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = OffsetToCube({col, row});
     }
     _tiles.assign(static_cast<std::size_t>(_totalCol) * static_cast<std::size_t>(_totalRow), Tile{});
     for (std::size_t i = 0; i < _tiles.size(); ++i) _tiles[i].Index = static_cast<std::uint16_t>(i);
@@ -62,21 +27,12 @@ void Map::Init(int totalCol, int totalRow, bool cylinder) {
 void Map::BuildNeighbours() {
     _neighbours.assign(_tiles.size(), Neighbours{});
     for (int row = 0; row < _totalRow; ++row) {
-        const bool odd = (row & 1) != 0;
         for (int col = 0; col < _totalCol; ++col) {
-            const int cand[6][2] = {
-                {col + 1, row},
-                {col - 1, row},
-                {col, row + 1},
-                {col, row - 1},
-                {odd ? col + 1 : col - 1, row + 1},
-                {odd ? col + 1 : col - 1, row - 1},
-            };
             Neighbours& n = _neighbours[static_cast<std::size_t>(row * _totalCol + col)];
             n.count = 0;
-            for (const auto& cr : cand) {
-                int c = cr[0];
-                const int r = cr[1];
+            for (const OffsetCoord near : OffsetNeighbors({col, row})) {
+                int c = near.col;
+                const int r = near.row;
                 if (r < 0 || r >= _totalRow) continue;
                 if (_cylinder) {
                     c = (c + _totalCol) % _totalCol;
@@ -103,20 +59,16 @@ Vec2 Map::GetTileCenter(int index) const {
     if (index < 0 || _totalCol <= 0 || index / _totalCol >= _totalRow) return {0, 0};
     const int row = index / _totalCol;
     const int col = index % _totalCol;
-    const CubeCoord& h = _hexs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    const double x = (F0 * h.q + F1 * h.r) * SIZE_X;
-    const double y = (F2 * h.q + F3 * h.r) * SIZE_Y;
-    return {static_cast<float>(x), static_cast<float>(y)};
+    const WorldPoint p = CubeToWorld(GetHex(col, row), LAYOUT);
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 Tile* Map::GetTile(float x, float y) {
-    const double px = static_cast<double>(x) / SIZE_X;
-    const double py = static_cast<double>(y) / SIZE_Y;
-    const double fq = B0 * px + B1 * py;
-    const double fr = B2 * px + B3 * py;
-    const CubeCoord h = CubeRound(fq, fr, -fq - fr);
-    int col = h.q + h.r / 2;
-    const int row = h.r;
+    const FracCube f = WorldToCube({x, y}, LAYOUT);
+    if (!(Abs(f.q) < 1e9 && Abs(f.r) < 1e9)) return nullptr;  // far off any map (or not a number)
+    const OffsetCoord cell = CubeToOffset(CubeRound(f));
+    int col = cell.col;
+    const int row = cell.row;
     if (_cylinder && _totalCol > 0) col = (col + _totalCol) % _totalCol;
     if (col < 0 || col >= _totalCol || row < 0 || row >= _totalRow) return nullptr;
     return &_tiles[static_cast<std::size_t>(row * _totalCol + col)];
@@ -253,13 +205,8 @@ int Map::GetHexDistance(const Tile* a, const Tile* b) const {
             std::swap(ca, cb);
             std::swap(ra, rb);
         }
-        // (ca, ra) is the lower column L, (cb, rb) the higher H; L is moved past the seam.
-        const int qL = ca + _totalCol - ra / 2;
-        const int qH = cb - rb / 2;
-        const int dq = qL - qH;
-        const int dr = ra - rb;
-        const int ds = -dq - dr;
-        return (std::abs(dq) + std::abs(dr) + std::abs(ds)) / 2;
+        // (ca, ra) is the lower column; it is moved one map width right, past the seam.
+        return CubeDistance(OffsetToCube({ca + _totalCol, ra}), OffsetToCube({cb, rb}));
     }
     return CubeDistance(GetHex(ca, ra), GetHex(cb, rb));
 }
@@ -268,16 +215,17 @@ std::vector<Tile*> Map::HexLinedraw(const Tile* a, const Tile* b) {
     const CubeCoord A = GetHex(a->Index % _totalCol, a->Index / _totalCol);
     const CubeCoord B = GetHex(b->Index % _totalCol, b->Index / _totalCol);
     const int n = CubeDistance(A, B);
-    const double aq = A.q + 0.000001, ar = A.r + 0.000001, as = A.s - 0.000002;
-    const double bq = B.q + 0.000001, br = B.r + 0.000001, bs = B.s - 0.000002;
+    // Both ends nudged off the cell edges, so a line along an edge rounds the same way throughout.
+    auto nudge = [](CubeCoord h) { return FracCube{h.q + 0.000001, h.r + 0.000001, h.s - 0.000002}; };
+    const FracCube a0 = nudge(A);
+    const FracCube b0 = nudge(B);
     const double step = 1.0 / std::max(n, 1);
     std::vector<Tile*> out;
     out.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {
-        const double t = i * step;
-        const CubeCoord h = CubeRound(aq * (1 - t) + bq * t, ar * (1 - t) + br * t, as * (1 - t) + bs * t);
-        const int col = h.q + h.r / 2;
-        const int row = h.r;
+        const OffsetCoord cell = CubeToOffset(CubeRound(CubeLerp(a0, b0, i * step)));
+        const int col = cell.col;
+        const int row = cell.row;
         if (col < 0 || col >= _totalCol || row < 0 || row >= _totalRow) continue;
         out.push_back(&_tiles[static_cast<std::size_t>(row * _totalCol + col)]);
     }

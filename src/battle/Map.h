@@ -5,17 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "battle/Tile.h"
 #include "base/Vec2.h"
+#include "battle/HexGeometry.h"
+#include "battle/Tile.h"
 
 namespace hex {
-
-struct CubeCoord {
-    int q = 0;
-    int r = 0;
-    int s = 0;
-};
-
 
 // The battle's grid of pointy-top hexagons in odd-r offset layout, flat or a cylinder whose
 // left and right edges join. Owns the tiles. Neighbour lists come in a fixed order that
@@ -25,6 +19,7 @@ public:
     static constexpr double SIZE_X = 1.12;
     static constexpr double SIZE_Y = 1.12;
     static constexpr float TILE_W = 1.94f;
+    static constexpr HexLayout LAYOUT{SIZE_X, SIZE_Y};
 
     void Init(int totalCol, int totalRow, bool cylinder);
 

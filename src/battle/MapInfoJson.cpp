@@ -4,6 +4,7 @@
 #include <limits>
 #include <variant>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace hex::MapInfoJson {
 namespace {

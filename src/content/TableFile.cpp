@@ -1,9 +1,11 @@
 #include "content/TableFile.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "base/Log.h"
 #include "content/TableDataManager.h"
+#include "content/TableSource.h"
 
 namespace hex {
 
@@ -21,6 +23,34 @@ bool LoadTablesFile(const std::filesystem::path& file, std::string* error) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return fail("cannot read the table file " + file.string());
     if (!TableDataManager::Parse(bytes)) return fail(file.string() + " is damaged (see the log)");
+    return true;
+}
+
+bool BuildTablesFile(const std::filesystem::path& source, const std::filesystem::path& out, std::string* error) {
+    auto fail = [&](const std::string& message) {
+        if (error != nullptr) *error = message;
+        return false;
+    };
+    std::string why;
+    const std::optional<Bytes> bytes = TableSource::CompilePath(source, &why);
+    if (!bytes) return fail(why);
+    std::string log;
+    Log::Sink previous = Log::SetSink([&](LogLevel, std::string_view text) {
+        if (!log.empty()) log += "; ";
+        log += text;
+    });
+    const bool parsed = TableDataManager::Parse(*bytes);
+    Log::SetSink(previous);
+    TableDataManager::Reset();
+    if (!parsed || !log.empty()) return fail("the tables do not load cleanly: " + log);
+    const std::string target = out.string();
+    const std::string partial = target + ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        if (!file) return fail("cannot write " + partial);
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) return fail("cannot write " + target);
     return true;
 }
 

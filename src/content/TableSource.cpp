@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "content/TableDataManager.h"
 

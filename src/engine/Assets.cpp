@@ -11,11 +11,6 @@
 
 namespace hex {
 
-std::string ToLower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 namespace AssetName {
 const std::vector<std::string>& Templates() {
     static const std::vector<std::string> list{

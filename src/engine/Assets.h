@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/AssetKey.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
 #include "engine/Node.h"
@@ -179,8 +180,6 @@ public:
 private:
     static inline std::map<std::string, std::map<std::string, SpritePtr>> _sheets;
 };
-
-std::string ToLower(std::string s);
 
 namespace GameHelper {
 // A new object from the named template of a registered package; the caller parents it.

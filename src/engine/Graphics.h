@@ -51,14 +51,6 @@ struct Sprite {
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-// What a picture file holds, roughly: for checks that a screenshot shows something.
-struct ImageStats {
-    int Width = 0, Height = 0;
-    int DistinctColours = 0;     // of 6-bit-per-channel colours
-    float LargestShare = 0;      // the most common colour's share of the pixels
-};
-std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file);
-
 // Engine-made pictures that need no asset: a rounded rectangle (nine-slice), a soft dot.
 namespace BuiltinSprites {
 SpritePtr RoundedRect();  // white, corner radius 32 px, border 32

@@ -104,4 +104,32 @@ bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, cons
     return true;
 }
 
+std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return std::nullopt;
+    ImageStats st;
+    st.Width = rgba->w;
+    st.Height = rgba->h;
+    std::vector<int> counts(1 << 18, 0);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            ++counts[static_cast<std::size_t>((p[0] >> 2) << 12 | (p[1] >> 2) << 6 | (p[2] >> 2))];
+        }
+    }
+    int largest = 0;
+    for (int c : counts) {
+        if (c > 0) ++st.DistinctColours;
+        largest = std::max(largest, c);
+    }
+    const int total = std::max(1, rgba->w * rgba->h);
+    st.LargestShare = static_cast<float>(largest) / static_cast<float>(total);
+    SDL_FreeSurface(rgba);
+    return st;
+}
+
 }  // namespace hex

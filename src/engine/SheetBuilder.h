@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,13 @@ struct SheetSource {
 };
 bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, const std::filesystem::path& png,
                       const std::filesystem::path& json, std::string* error);
+
+// What a picture file holds, roughly: for checks that a screenshot shows something.
+struct ImageStats {
+    int Width = 0, Height = 0;
+    int DistinctColours = 0;     // of 6-bit-per-channel colours
+    float LargestShare = 0;      // the most common colour's share of the pixels
+};
+std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file);
 
 }  // namespace hex

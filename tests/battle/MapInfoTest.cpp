@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include "battle/MapInfo.h"
 #include "battle/MapInfoJson.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

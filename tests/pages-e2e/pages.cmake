@@ -2,7 +2,6 @@
 # language, profile and replay, achievements and deleting the profile, with screenshots.
 if(TARGET hexpanse AND TARGET hexpanse-cli AND TARGET hexgame AND TARGET hexstore AND HEX_TABLES_FILE)
   add_executable(hexpanse-pages-e2e ${PROJECT_SOURCE_DIR}/tests/pages-e2e/PagesE2e.cpp)
-  target_include_directories(hexpanse-pages-e2e PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(hexpanse-pages-e2e PRIVATE hexgame hexstore)
   add_dependencies(hexpanse-pages-e2e hexpanse hexpanse-cli)
   add_test(NAME pages.headless_run

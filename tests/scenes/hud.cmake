@@ -2,7 +2,6 @@
 # then its record replayed with the replay console.
 if(TARGET hexpanse AND TARGET hexgame AND TARGET hexpanse-assets)
   add_executable(hexpanse-hud-e2e ${PROJECT_SOURCE_DIR}/tests/hud-e2e/HudE2e.cpp)
-  target_include_directories(hexpanse-hud-e2e PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(hexpanse-hud-e2e PRIVATE hexgame)
   add_dependencies(hexpanse-hud-e2e hexpanse)
   add_test(NAME hud.ladder_battle_and_replay

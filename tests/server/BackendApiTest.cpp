@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "BackendKit.h"
-#include "backend/Credentials.h"
-#include "backend/Periods.h"
+#include "Credentials.h"
+#include "Periods.h"
 #include "base/Log.h"
 
 namespace hex::test {

@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "backend/BackendConfig.h"
+#include "BackendConfig.h"
 
 namespace hex::test {
 

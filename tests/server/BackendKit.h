@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/BackendServer.h"
-#include "backend/BackendService.h"
-#include "backend/SqliteStore.h"
+#include "BackendServer.h"
+#include "BackendService.h"
+#include "SqliteStore.h"
 
 namespace hex::test {
 

@@ -11,8 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SoundGen.h"
-#include "engine/Assets.h"
-#include "engine/Graphics.h"
+#include "engine/AssetKey.h"
 #include "engine/SheetBuilder.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "backend/BackendConfig.h"
+#include "BackendConfig.h"
 
 #include <algorithm>
 #include <fstream>

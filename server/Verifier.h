@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend/BackendService.h"
+#include "BackendService.h"
 
 namespace hex::backend {
 

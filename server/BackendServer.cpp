@@ -1,4 +1,4 @@
-#include "backend/BackendServer.h"
+#include "BackendServer.h"
 
 #include <chrono>
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "backend/BackendConfig.h"
-#include "backend/BackendService.h"
+#include "BackendConfig.h"
+#include "BackendService.h"
 #include "online/net/Asio.h"
 
 // The backend's HTTP front: JSON requests under /v1 read by Beast, answered by the service.

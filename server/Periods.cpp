@@ -1,4 +1,4 @@
-#include "backend/Periods.h"
+#include "Periods.h"
 
 #include <chrono>
 #include <cstdio>

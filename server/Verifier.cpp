@@ -1,4 +1,4 @@
-#include "backend/Verifier.h"
+#include "Verifier.h"
 
 namespace hex::backend {
 

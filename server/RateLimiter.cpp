@@ -1,4 +1,4 @@
-#include "backend/RateLimiter.h"
+#include "RateLimiter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "backend/BackendStore.h"
+#include "BackendStore.h"
 
 struct sqlite3;
 

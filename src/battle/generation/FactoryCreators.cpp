@@ -1,4 +1,5 @@
 #include "battle/Factory.h"
+#include "battle/generation/CreatorHelper.h"
 #include "battle/generation/Creator_1001.h"
 #include "battle/generation/Creator_1002.h"
 #include "battle/generation/Creator_1003.h"
@@ -8,7 +9,7 @@
 
 namespace hex {
 
-// Map generators by number.
+// Map generators by number. The battle reaches them only through Factory.
 std::unique_ptr<ICreator> Factory::CreateCreator(int entry) {
     switch (entry) {
         case 1001: return std::make_unique<Creator_1001>();
@@ -25,6 +26,10 @@ std::unique_ptr<IDirector> Factory::CreateDirector(int entry) {
         case 1005: return std::make_unique<Director_1005>();
         default: return std::make_unique<Director>();
     }
+}
+
+bool Factory::CanGenerate(const MapInfo& info, int participants, std::string* error) {
+    return CreatorHelper::CanBuild(info, participants, error);
 }
 
 }  // namespace hex

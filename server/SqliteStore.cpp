@@ -1,10 +1,10 @@
-#include "backend/SqliteStore.h"
+#include "SqliteStore.h"
 
 #include <sqlite3.h>
 
 #include <stdexcept>
 
-#include "backend/BackendConfig.h"
+#include "BackendConfig.h"
 
 namespace hex::backend {
 

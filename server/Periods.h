@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "backend/BackendConfig.h"
+#include "BackendConfig.h"
 
 namespace hex::backend {
 

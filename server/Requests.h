@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "backend/BackendConfig.h"
+#include "BackendConfig.h"
 
 namespace hex::backend {
 

@@ -1,11 +1,11 @@
-#include "backend/BackendService.h"
+#include "BackendService.h"
 
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "backend/Credentials.h"
-#include "backend/Periods.h"
+#include "Credentials.h"
+#include "Periods.h"
 #include "base/Log.h"
 
 namespace hex::backend {

@@ -3,7 +3,7 @@
 
 namespace hex {
 
-// Computer players by number; 255 and any unknown number play idle.
+// Computer players by number (the battle reaches them only through Factory); 255 and any unknown number play idle.
 std::unique_ptr<IAutomator> Factory::CreateAutomator(int entry) {
     switch (entry) {
         case 1: return std::make_unique<Automator_1>();

@@ -1,4 +1,4 @@
-#include "backend/Credentials.h"
+#include "Credentials.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

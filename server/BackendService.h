@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "backend/BackendConfig.h"
-#include "backend/BackendStore.h"
-#include "backend/RateLimiter.h"
-#include "backend/Requests.h"
+#include "BackendConfig.h"
+#include "BackendStore.h"
+#include "RateLimiter.h"
+#include "Requests.h"
 
 namespace hex::backend {
 

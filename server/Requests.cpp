@@ -1,4 +1,4 @@
-#include "backend/Requests.h"
+#include "Requests.h"
 
 #include <nlohmann/json.hpp>
 
