@@ -23,6 +23,8 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
         Read(b, "port", c.port);
         Read(b, "db", c.db);
         Read(b, "threads", c.threads);
+        Read(b, "tables", c.tables);
+        if (!c.tables.empty() && std::filesystem::path(c.tables).is_relative()) c.tables = (base / c.tables).string();
         if (b.contains("titles")) {
             c.titleFiles.clear();
             for (const auto& t : b.at("titles")) {
@@ -42,7 +44,6 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
             Read(l, "maxKeysPerPlayer", x.maxKeysPerPlayer);
             Read(l, "maxValueLength", x.maxValueLength);
             Read(l, "tokenHours", x.tokenHours);
-            Read(l, "verifyWorkers", x.verifyWorkers);
         }
     } catch (const std::exception& e) {
         error = std::string("backend: ") + e.what();
@@ -54,10 +55,6 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
     }
     if (c.threads < 1 || c.threads > 256) {
         error = "backend.threads must be 1..256";
-        return false;
-    }
-    if (c.limits.verifyWorkers < 1 || c.limits.verifyWorkers > 256) {
-        error = "backend.limits.verifyWorkers must be 1..256";
         return false;
     }
     if (c.db.rfind("sqlite:", 0) != 0 && c.db.rfind("postgresql://", 0) != 0) {

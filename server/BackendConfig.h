@@ -34,7 +34,6 @@ struct BackendLimits {
     int maxKeysPerPlayer = 32;
     std::size_t maxValueLength = 8999;  // characters of one player data value
     int tokenHours = 24;
-    int verifyWorkers = 1;
 };
 
 struct BackendConfig {
@@ -43,6 +42,7 @@ struct BackendConfig {
     std::string db = "sqlite:hexpanse-backend.sqlite";
     int threads = 2;
     std::vector<std::filesystem::path> titleFiles;  // empty: the shipped titles
+    std::string tables;  // the game's AllTables.bytes for replays; empty: the build's or the installed one
     BackendLimits limits;
 };
 

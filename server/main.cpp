@@ -13,6 +13,8 @@
 #include "BackendConfig.h"
 #include "Verifier.h"
 #include "base/Log.h"
+#include "content/TableFile.h"
+#include "store/Executable.h"
 
 namespace {
 
@@ -122,7 +124,10 @@ int main(int argc, char** argv) {
             std::cerr << "hexpanse-server: backend store: " << e.what() << "\n";
             return 1;
         }
-        verifier = std::make_unique<hex::backend::Verifier>(*service, config.backendConfig.limits.verifyWorkers);
+        const std::filesystem::path tables = config.backendConfig.tables.empty()
+                                                 ? hex::DefaultTablesFile(hex::ExecutableDir())
+                                                 : std::filesystem::path(config.backendConfig.tables);
+        verifier = std::make_unique<hex::backend::Verifier>(*service, tables);
         backend = std::make_unique<hex::backend::BackendServer>(config.backendConfig, *service);
         if (!backend->Listen(error)) {
             std::cerr << "hexpanse-server: " << error << "\n";

@@ -10,7 +10,7 @@ namespace hex {
 // One line of a leaderboard.
 struct LeaderboardEntry {
     std::string DisplayName;
-    std::string PlayFabId;
+    std::string BackendId;
     int Position = -1;  // 0-based rank; -1 when not given
     int StatValue = 0;
 };

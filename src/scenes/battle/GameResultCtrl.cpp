@@ -20,7 +20,7 @@
 #include "engine/Tween.h"
 #include "online/net/GlobalNetwork.h"
 #include "online/backend/LadderData.h"
-#include "online/backend/PlayFabNetwork.h"
+#include "online/backend/BackendNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
 #include "records/GameData.h"
@@ -103,15 +103,15 @@ void GameResultCtrl::OnDestroy() {
 }
 
 std::vector<std::string> GameResultCtrl::AttentionList() {
-    return {NotificationName::PlayFabUpdateUserData, NotificationName::PlayFabGetStatistics};
+    return {NotificationName::BackendUpdateUserData, NotificationName::BackendGetStatistics};
 }
 
 void GameResultCtrl::Notify(const Notification& n) {
     const bool* ok = n.Data<bool>();
     if (ok == nullptr || !*ok) return;
-    if (n.name == NotificationName::PlayFabUpdateUserData) {
+    if (n.name == NotificationName::BackendUpdateUserData) {
         if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_SYNCED();
-    } else if (n.name == NotificationName::PlayFabGetStatistics) {
+    } else if (n.name == NotificationName::BackendGetStatistics) {
         Report();
     }
 }
@@ -193,7 +193,7 @@ void GameResultCtrl::Init(bool result) {
             s.TotalScore += _score;
             s.TotalCoins += _addCoin;
             GameHelper::ReportHighScore(profile.GetOverallScore());
-            if (!PlayFabNetwork::Instance().Logined()) {
+            if (!BackendNetwork::Instance().Logined()) {
                 if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_DISCONNECT();
             } else if (data.LeaderboardVersion == GameConstant::LEADERBOARD_VERSION) {
                 Report();
@@ -219,7 +219,7 @@ void GameResultCtrl::Report() {
     auto it = LadderData::LeaderboardDict().find(info.GameEntry);
     if (it == LadderData::LeaderboardDict().end()) return;
     const std::string& name = it->second;
-    PlayFabNetwork& net = PlayFabNetwork::Instance();
+    BackendNetwork& net = BackendNetwork::Instance();
     net.UpdatePlayerStatistics({{LadderData::LeaderboardOverall, LadderData::CalOverall(name, _score)}, {name, _score}});
     auto my = LadderData::LeaderboardMy.find(name);
     const int stored = my != LadderData::LeaderboardMy.end() ? my->second.StatValue : 0;
