@@ -13,6 +13,7 @@ struct LeaderboardEntry {
     std::string BackendId;
     int Position = -1;  // 0-based rank; -1 when not given
     int StatValue = 0;
+    bool Verified = false;  // a replayed record backs the value
 };
 
 // The ladder's leaderboard names and the last answers of the backend.
