@@ -1,5 +1,7 @@
 #include "Requests.h"
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "online/net/Utf8.h"
@@ -198,6 +200,11 @@ std::variant<Request, ApiError> DecodeRequest(const HttpInput& in, const Backend
             if (in.method != "GET") Refuse("health is read with GET", 405, "MethodNotAllowed");
             return Request{{}, HealthRequest{}};
         }
+        static const char* const kRoutes[] = {"login", "title-data/get", "display-name/update", "user-data/update",
+                                              "user-data/get", "statistics/get", "statistics/update", "leaderboard/top",
+                                              "leaderboard/around", "achievements/get", "achievements/unlock", "score/report"};
+        if (std::find(std::begin(kRoutes), std::end(kRoutes), route) == std::end(kRoutes))
+            Refuse("no such operation", 404, "NotFound");
         if (in.method != "POST") Refuse("operations are sent with POST", 405, "MethodNotAllowed");
         if (in.body.size() > limits.maxBody) Refuse("the body is larger than the limit", 413, "PayloadTooLarge");
         Request r;

@@ -264,6 +264,7 @@ TEST_F(BackendApiTest, MalformedRequestsAreRefusedWithoutHarm) {
         EXPECT_TRUE(r.body["error"]["code"].is_string()) << k.body;
     }
     EXPECT_EQ(c.Send("GET", "/v1/statistics/get", "", ta).status, 405);
+    EXPECT_EQ(c.Send("POST", "/v1/no/such", "{}", "").status, 404);  // before any token is asked for
     EXPECT_EQ(c.Send("GET", "/v1/health", "", "").body["status"], "ok");
     // Exactly 16 levels are fine.
     std::string sixteen = "{\"names\": [\"LADDER1001\"], \"x\": " + std::string(15, '[') + std::string(15, ']') + "}";

@@ -112,7 +112,9 @@ void GameResultCtrl::Notify(const Notification& n) {
     if (n.name == NotificationName::BackendUpdateUserData) {
         if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_SYNCED();
     } else if (n.name == NotificationName::BackendGetStatistics) {
-        Report();
+        // A login completed while the panel is open: report again, but only what a
+        // tournament win may report, and only at the title's leaderboard version.
+        if (_reportable && GameData::Instance().LeaderboardVersion == GameConstant::LEADERBOARD_VERSION) Report();
     }
 }
 
@@ -133,6 +135,8 @@ void GameResultCtrl::Init(bool result) {
     const bool replay = core.Mode() == BattleMode::Playback;
 
     _result = result;
+    _reportable = result && tournament && !replay;
+    _recordSent = false;
     _score = core.CalScore(seat);
     _tileScore = core.CalTileScore(seat);
     _tileNumber = static_cast<int>(core.GetGrowableTiles(seat).size());
@@ -234,7 +238,7 @@ void GameResultCtrl::Report() {
     net.UpdatePlayerStatistics({{LadderData::LeaderboardOverall, LadderData::CalOverall(name, _score)}, {name, _score}});
     auto my = LadderData::LeaderboardMy.find(name);
     const int stored = my != LadderData::LeaderboardMy.end() ? my->second.StatValue : 0;
-    if (stored >= _score) return;
+    if (stored >= _score || _recordSent) return;
     Record upload = _record;
     MergeGrowupInstrs(upload.Instrs);
     std::string text = Base64::Encode(Recorder::SerializeRecord(upload));
@@ -244,6 +248,7 @@ void GameResultCtrl::Report() {
         if (static_cast<int>(text.size()) >= MAX_UPDATE_SIZE) return;
     }
     net.UpdateUserData(name, text);
+    _recordSent = true;
     if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_REPORTING();
 }
 

@@ -84,6 +84,9 @@ private:
     int _oldBest = 0;
     bool _adsShow = true;
     bool _subscribed = false;
+    // Only a won ladder battle (not a replay) reaches the leaderboard, once per panel.
+    bool _reportable = false;
+    bool _recordSent = false;
     Record _record;
     std::vector<Image*> _items;
     std::vector<Section> _graph;
