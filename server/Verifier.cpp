@@ -1,6 +1,8 @@
 #include "Verifier.h"
 
 #include "base/Log.h"
+#include "base/Storage.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/Hub.h"
 #include "battle/Notification.h"
@@ -8,6 +10,7 @@
 #include "battle/NotificationName.h"
 #include "content/TableFile.h"
 #include "records/Recorder.h"
+#include "records/Session.h"
 
 namespace hex::backend {
 
@@ -90,15 +93,18 @@ std::optional<int> Verifier::Replay(const std::string& base64, const std::string
         why = "no instructions";
         return std::nullopt;
     }
+    // A battle of its own for every replay: nothing of one record reaches the next.
+    Session session;
+    Battle battle(Storage::Instance(), session);
     EndWatcher watcher;
-    NotificationCenter::Instance().AddSubscriber(&watcher);
-    BattleCore& core = BattleCore::Instance();
+    battle.Bus().AddSubscriber(&watcher);
+    BattleCore& core = battle.Core();
     std::optional<int> score;
     if (!core.InitReplay(*record, &why)) {
-        NotificationCenter::Instance().RemoveSubscriber(&watcher);
+        battle.Bus().RemoveSubscriber(&watcher);
         return std::nullopt;
     }
-    Recorder& recorder = Recorder::Instance();
+    Recorder& recorder = battle.TheRecorder();
     long steps = 0;
     while (core.Step() != BattleStep::Finish && core.Round() <= MAX_ROUNDS && ++steps < MAX_STEPS) {
         if (core.Operator() == nullptr || core.Operator()->Automator != 0) {
@@ -106,10 +112,10 @@ std::optional<int> Verifier::Replay(const std::string& base64, const std::string
         } else if (recorder.IsEnd()) {
             break;
         } else {
-            Hub::Instance().Input(recorder.NextStep(), false);
+            battle.TheHub().Input(recorder.NextStep(), false);
         }
     }
-    NotificationCenter::Instance().RemoveSubscriber(&watcher);
+    battle.Bus().RemoveSubscriber(&watcher);
     if (watcher.result != 1) {
         why = watcher.result == 0 ? "the battle does not end" : "not a win";
         return std::nullopt;

@@ -6,10 +6,10 @@
 
 #include "base/Log.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "online/backend/BackendNetwork.h"
 #include "online/backend/LadderData.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 // Last: Asio's system headers define macros (B0, B1, ...) the rules' headers use as names.
 #include "../server/BackendKit.h"
 

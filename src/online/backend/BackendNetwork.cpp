@@ -5,10 +5,10 @@
 
 #include "base/Log.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "online/backend/LadderData.h"
 #include "online/net/BackendHttp.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 
 namespace hex {
 
