@@ -19,6 +19,7 @@
 #include "online/GameNetwork.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/CoverPage.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/GlobalScript.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/RewardedVideoHelper.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
     hex::RegisterCoverScene();
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
+    hex::RegisterChallengeScene();
     if (launch) hex::ApplySeed(*launch);
     const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;
     if (battle) {

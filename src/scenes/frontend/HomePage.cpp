@@ -29,6 +29,7 @@
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/GetTileStyle.h"
 #include "scenes/frontend/FrontendTemplates.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/HomeSubPages.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/UiNotificationName.h"
@@ -610,6 +611,7 @@ void RegisterFrontendTemplates() {
     Templates::Register(AssetName::Coin, BuildCoin);
     Templates::Register(AssetName::GetTileStyle, BuildGetTileStyle);
     Templates::Register(AssetName::SponsorBreak, BuildSponsorBreak);
+    RegisterCampaignTemplates();
 }
 
 void RegisterHomeScene() {
