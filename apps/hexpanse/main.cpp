@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
     hex::GameSetting::AssetsRoot = FindAssets(assets);
     hex::Log::Info("Hexpanse " + hex::Device::AppVersion() + " on " + hex::Device::Model() + ", language " +
                    hex::Device::Language() + ", assets " + hex::GameSetting::AssetsRoot.string());
-    hex::Log::Info("Device " + hex::Device::Name() + ", id " + hex::Device::UniqueIdentifier());
+    // The device id is the backend login's credential: it never reaches the log.
+    hex::Log::Info("Device " + hex::Device::Name());
 
     hex::InstallGlobalScript(app, dataDir);
     // What the room client received reaches the session once a frame, on the main thread.

@@ -20,7 +20,7 @@
 #include "engine/Device.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "online/backend/PlayFabNetwork.h"
+#include "online/backend/BackendNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
 #include "scenes/frontend/GameData.h"
@@ -439,7 +439,7 @@ void HomePage::OnEndEdit() {
     UserName->SetText(name, false);
     if (name == profile.UserName) return;
     profile.UserName = name;
-    PlayFabNetwork::Instance().UpdateUserTitleDisplayName(name);
+    BackendNetwork::Instance().UpdateUserTitleDisplayName(name);
     GameHelper::SaveArchive(ArchiveKey::Profile);
 }
 
