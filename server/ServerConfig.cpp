@@ -14,6 +14,10 @@ bool LoadServerConfig(const std::filesystem::path& file, ServerConfig& config, s
     try {
         const nlohmann::json j = nlohmann::json::parse(in);
         config.rooms = j.contains("rooms");
+        config.backend = j.contains("backend");
+        if (config.backend &&
+            !backend::ParseBackendConfig(&j.at("backend"), file.parent_path(), config.backendConfig, error))
+            return false;
         if (!config.rooms) return true;
         const auto& r = j.at("rooms");
         RoomsConfig& c = config.roomsConfig;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BackendConfig.h"
+
 namespace hex::rooms {
 
 // Limits of the room service; every one can be set in the config file.
@@ -28,8 +30,10 @@ struct RoomsConfig {
 };
 
 struct ServerConfig {
-    bool rooms = true;  // the room service is named (or no config file at all)
+    bool rooms = true;    // the room service is named (or no config file at all)
+    bool backend = true;  // the backend service is named (or no config file at all)
     RoomsConfig roomsConfig;
+    backend::BackendConfig backendConfig;
 };
 
 // Reads the JSON config file; false with `error` set when it cannot be read or a value is wrong.

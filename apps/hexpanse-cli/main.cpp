@@ -15,7 +15,8 @@ void PrintHelp() {
     for (const auto& c : commands) std::cout << c.usage << "\n";
     std::cout << "Files (FILE, @FILE, - for stdin) must be regular files of at most 1 MiB (records, map texts,\n"
                  "set-ups), or 16 MiB for content table files; anything else is refused.\n"
-                 "Errors in arguments or input print one line on stderr and exit with code 2.\n";
+                 "Errors in arguments or input print one line on stderr and exit with code 2.\n"
+                 "--version prints the version.\n";
 }
 
 }  // namespace
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp();
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "hexpanse-cli " HEXPANSE_VERSION "\n";
+        return 0;
     }
     const std::string name = args[0];
     args.erase(args.begin());

@@ -21,12 +21,14 @@
 #include "engine/Touch.h"
 #include "online/GameNetwork.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/GlobalScript.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/RewardedVideoHelper.h"
 #include "store/AnalyticsFile.h"
+#include "store/Executable.h"
 #include "store/GameConfig.h"
 #include "store/KeyValueStore.h"
 
@@ -45,12 +47,15 @@ const char* HELP =
     "  --script FILE      play a timed list of taps, holds, drags, pinches, keys and shots, then quit\n"
     "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
     "  --data-dir DIR     where settings and saves are stored (default $XDG_DATA_HOME/hexpanse)\n"
-    "  --assets DIR       the asset packages folder (default: 'assets' beside the game)\n"
+    "  --assets DIR       the asset packages folder (default: 'assets' beside the game,\n"
+    "                     else share/hexpanse/assets of the installation)\n"
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
     "  --size WxH         window size in pixels (default 540x960)\n"
     "  --seconds N        quit after N seconds of game time\n"
     "  --no-rest          draw every frame even when nothing on screen changes\n"
-    "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game)\n"
+    "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game,\n"
+    "                     else share/hexpanse/hexpanse.json of the installation)\n"
+    "  --version          print the version\n"
     "  --help             show this text\n"
     "\n"
     "Script lines: TIME COMMAND ARGS, TIME in seconds or +SECONDS after the previous line:\n"
@@ -60,19 +65,8 @@ const char* HELP =
     "Positions are window pixels from the top-left corner.\n"
     "Files (--script FILE, --replay @FILE, --config FILE) must be regular files of at most 1 MiB.\n";
 
-fs::path ExeDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-fs::path FindAssets(const fs::path& given) {
-    if (!given.empty()) return given;
-    const fs::path dir = ExeDir();
-    for (const fs::path& p : {dir / "assets", dir / ".." / "share" / "hexpanse" / "assets"})
-        if (fs::exists(p)) return p;
-    return dir / "assets";
-}
+// Given, else beside the game, else under the installed data folder: never the build tree.
+fs::path FindAssets(const fs::path& given) { return given.empty() ? hex::ShippedPath("assets") : given; }
 
 // SIGTERM and SIGINT end the run at any time: the frame loop quits (saves are already whole
 // transactions), and when it does not get there within two seconds (set-up, a long read) the
@@ -121,6 +115,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << HELP << "\nBattles:\n" << hex::BattleLaunch::Help();
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "hexpanse " << hex::Device::AppVersion() << "\n";
             return 0;
         } else if (a == "--gallery") {
             gallery = true;
@@ -206,7 +203,8 @@ int main(int argc, char** argv) {
     hex::GameSetting::AssetsRoot = FindAssets(assets);
     hex::Log::Info("Hexpanse " + hex::Device::AppVersion() + " on " + hex::Device::Model() + ", language " +
                    hex::Device::Language() + ", assets " + hex::GameSetting::AssetsRoot.string());
-    hex::Log::Info("Device " + hex::Device::Name() + ", id " + hex::Device::UniqueIdentifier());
+    // The device id is the backend login's credential: it never reaches the log.
+    hex::Log::Info("Device " + hex::Device::Name());
 
     hex::InstallGlobalScript(app, dataDir);
     // What the room client received reaches the session once a frame, on the main thread.
@@ -216,6 +214,7 @@ int main(int argc, char** argv) {
     hex::RegisterCoverScene();
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
+    hex::RegisterEditorScene();
     hex::RegisterChallengeScene();
     if (launch) hex::ApplySeed(*launch);
     const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;

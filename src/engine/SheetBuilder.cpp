@@ -104,6 +104,30 @@ bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, cons
     return true;
 }
 
+bool RenderSvgIcon(const std::filesystem::path& svg, int size, const std::filesystem::path& png, std::string* error) {
+    std::ifstream in(svg, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        if (error) *error = "cannot read " + svg.string();
+        return false;
+    }
+    const std::string t = text.str();
+    SDL_RWops* rw = SDL_RWFromConstMem(t.data(), static_cast<int>(t.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, size, size);
+    SDL_RWclose(rw);
+    if (!s) {
+        if (error) *error = svg.string() + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    const bool ok = rgba && IMG_SavePNG(rgba, png.string().c_str()) == 0;
+    if (!ok && error) *error = "cannot write " + png.string() + ": " + IMG_GetError();
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
 std::optional<ImageStats> ReadImageStats(const std::filesystem::path& file) {
     SDL_Surface* s = IMG_Load(file.string().c_str());
     if (!s) return std::nullopt;

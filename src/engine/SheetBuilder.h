@@ -16,6 +16,9 @@ struct SheetSource {
 bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, const std::filesystem::path& png,
                       const std::filesystem::path& json, std::string* error);
 
+// One SVG picture drawn at SIZE x SIZE pixels into a PNG (the desktop icons).
+bool RenderSvgIcon(const std::filesystem::path& svg, int size, const std::filesystem::path& png, std::string* error);
+
 // What a picture file holds, roughly: for checks that a screenshot shows something.
 struct ImageStats {
     int Width = 0, Height = 0;

@@ -11,4 +11,12 @@ std::filesystem::path ExecutableDir() {
     return std::filesystem::current_path(ec);
 }
 
+std::filesystem::path ShippedPath(const std::string& name) {
+    const std::filesystem::path dir = ExecutableDir();
+    std::error_code ec;
+    for (const std::filesystem::path& p : {dir / name, dir.parent_path() / "share" / "hexpanse" / name})
+        if (std::filesystem::exists(p, ec)) return p;
+    return dir / name;
+}
+
 }  // namespace hex

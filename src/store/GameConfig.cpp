@@ -143,7 +143,7 @@ GameConfig GameConfig::Load(const std::filesystem::path& file, std::vector<std::
     return Parse(*text, warnings);
 }
 
-std::filesystem::path GameConfig::DefaultFile() { return ExecutableDir() / FILE_NAME; }
+std::filesystem::path GameConfig::DefaultFile() { return ShippedPath(FILE_NAME); }
 
 const GameConfig& GameConfig::Current() { return Installed(); }
 

@@ -44,7 +44,7 @@ struct GameConfig {
     // Reads the file. A missing file gives the defaults (logged as information), an unreadable
     // one the defaults and a warning.
     static GameConfig Load(const std::filesystem::path& file, std::vector<std::string>* warnings = nullptr);
-    // hexpanse.json in the folder of the running program.
+    // hexpanse.json beside the running program, else in the installed data folder.
     static std::filesystem::path DefaultFile();
 
     // The configuration of this run: the defaults until a program installs one.

@@ -87,7 +87,7 @@ TEST(NotificationNameTest, CatalogueUsesThePostedStrings) {
     std::set<std::string> unique(NotificationName::All.begin(), NotificationName::All.end());
     EXPECT_EQ(unique.size(), NotificationName::All.size());
     for (const std::string name : NotificationName::All) {
-        EXPECT_TRUE(name.rfind("Notify", 0) == 0 || name.rfind("Protocol", 0) == 0 || name.rfind("PlayFab", 0) == 0) << name;
+        EXPECT_TRUE(name.rfind("Notify", 0) == 0 || name.rfind("Protocol", 0) == 0 || name.rfind("Backend", 0) == 0) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 // Build-time tool: packs the art into the sprite sheet, renders the sound recipes and writes
 // package manifests.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,7 +23,8 @@ int Usage() {
     std::cerr << "usage: hexpanse-assets sheet OUT.png OUT.json SCALE FILE.svg...\n"
                  "       hexpanse-assets sounds OUTDIR RECIPE.txt...\n"
                  "       hexpanse-assets manifest DIR NAME VERSION PREFIX [--copy FILE]... [--virtual NAME]...\n"
-                 "       hexpanse-assets check-png FILE MIN_COLOURS MAX_SHARE\n";
+                 "       hexpanse-assets check-png FILE MIN_COLOURS MAX_SHARE\n"
+                 "       hexpanse-assets icon FILE.svg SIZE OUT.png\n";
     return 2;
 }
 
@@ -88,6 +90,19 @@ int CheckPng(int argc, char** argv) {
     return st->DistinctColours >= std::stoi(argv[3]) && st->LargestShare <= std::stof(argv[4]) ? 0 : 1;
 }
 
+int Icon(int argc, char** argv) {
+    if (argc != 5) return Usage();
+    const int size = std::atoi(argv[3]);
+    if (size < 16 || size > 1024) return Usage();
+    fs::create_directories(fs::path(argv[4]).parent_path());
+    std::string error;
+    if (!hex::RenderSvgIcon(argv[2], size, argv[4], &error)) {
+        std::cerr << "hexpanse-assets: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int Manifest(int argc, char** argv) {
     if (argc < 6) return Usage();
     const fs::path dir = argv[2];
@@ -129,5 +144,6 @@ int main(int argc, char** argv) {
     if (cmd == "sounds") return Sounds(argc, argv);
     if (cmd == "manifest") return Manifest(argc, argv);
     if (cmd == "check-png") return CheckPng(argc, argv);
+    if (cmd == "icon") return Icon(argc, argv);
     return Usage();
 }

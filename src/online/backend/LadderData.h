@@ -10,9 +10,10 @@ namespace hex {
 // One line of a leaderboard.
 struct LeaderboardEntry {
     std::string DisplayName;
-    std::string PlayFabId;
+    std::string BackendId;
     int Position = -1;  // 0-based rank; -1 when not given
     int StatValue = 0;
+    bool Verified = false;  // a replayed record backs the value
 };
 
 // The ladder's leaderboard names and the last answers of the backend.

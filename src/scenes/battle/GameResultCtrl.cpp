@@ -20,7 +20,7 @@
 #include "engine/Tween.h"
 #include "online/net/GlobalNetwork.h"
 #include "online/backend/LadderData.h"
-#include "online/backend/PlayFabNetwork.h"
+#include "online/backend/BackendNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
 #include "scenes/frontend/GameData.h"
@@ -103,16 +103,18 @@ void GameResultCtrl::OnDestroy() {
 }
 
 std::vector<std::string> GameResultCtrl::AttentionList() {
-    return {NotificationName::PlayFabUpdateUserData, NotificationName::PlayFabGetStatistics};
+    return {NotificationName::BackendUpdateUserData, NotificationName::BackendGetStatistics};
 }
 
 void GameResultCtrl::Notify(const Notification& n) {
     const bool* ok = n.Data<bool>();
     if (ok == nullptr || !*ok) return;
-    if (n.name == NotificationName::PlayFabUpdateUserData) {
+    if (n.name == NotificationName::BackendUpdateUserData) {
         if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_SYNCED();
-    } else if (n.name == NotificationName::PlayFabGetStatistics) {
-        Report();
+    } else if (n.name == NotificationName::BackendGetStatistics) {
+        // A login completed while the panel is open: report again, but only what a
+        // tournament win may report, and only at the title's leaderboard version.
+        if (_reportable && GameData::Instance().LeaderboardVersion == GameConstant::LEADERBOARD_VERSION) Report();
     }
 }
 
@@ -133,6 +135,8 @@ void GameResultCtrl::Init(bool result) {
     const bool replay = core.Mode() == BattleMode::Playback;
 
     _result = result;
+    _reportable = result && tournament && !replay;
+    _recordSent = false;
     _score = core.CalScore(seat);
     _tileScore = core.CalTileScore(seat);
     _tileNumber = static_cast<int>(core.GetGrowableTiles(seat).size());
@@ -204,7 +208,7 @@ void GameResultCtrl::Init(bool result) {
             s.TotalScore += _score;
             s.TotalCoins += _addCoin;
             GameHelper::ReportHighScore(profile.GetOverallScore());
-            if (!PlayFabNetwork::Instance().Logined()) {
+            if (!BackendNetwork::Instance().Logined()) {
                 if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_DISCONNECT();
             } else if (data.LeaderboardVersion == GameConstant::LEADERBOARD_VERSION) {
                 Report();
@@ -230,11 +234,11 @@ void GameResultCtrl::Report() {
     auto it = LadderData::LeaderboardDict().find(info.GameEntry);
     if (it == LadderData::LeaderboardDict().end()) return;
     const std::string& name = it->second;
-    PlayFabNetwork& net = PlayFabNetwork::Instance();
+    BackendNetwork& net = BackendNetwork::Instance();
     net.UpdatePlayerStatistics({{LadderData::LeaderboardOverall, LadderData::CalOverall(name, _score)}, {name, _score}});
     auto my = LadderData::LeaderboardMy.find(name);
     const int stored = my != LadderData::LeaderboardMy.end() ? my->second.StatValue : 0;
-    if (stored >= _score) return;
+    if (stored >= _score || _recordSent) return;
     Record upload = _record;
     MergeGrowupInstrs(upload.Instrs);
     std::string text = Base64::Encode(Recorder::SerializeRecord(upload));
@@ -244,6 +248,7 @@ void GameResultCtrl::Report() {
         if (static_cast<int>(text.size()) >= MAX_UPDATE_SIZE) return;
     }
     net.UpdateUserData(name, text);
+    _recordSent = true;
     if (LeaderboardText) LeaderboardText->Text = LocalText::LEADERBOARD_REPORTING();
 }
 

@@ -86,6 +86,9 @@ private:
     int _oldBest = 0;
     bool _adsShow = true;
     NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
+    // Only a won ladder battle (not a replay) reaches the leaderboard, once per panel.
+    bool _reportable = false;
+    bool _recordSent = false;
     Record _record;
     std::vector<Image*> _items;
     std::vector<Section> _graph;

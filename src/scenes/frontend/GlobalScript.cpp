@@ -4,6 +4,8 @@
 
 #include "base/Log.h"
 #include "content/LocalText.h"
+#include "online/backend/BackendNetwork.h"
+#include "store/GameConfig.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
@@ -16,13 +18,19 @@
 
 namespace hex {
 
-void GlobalScript::Awake() { _instance = this; }
+void GlobalScript::Awake() {
+    _instance = this;
+    // The custom id is the device id followed by "ANDROID" on every platform.
+    const BackendConfig& backend = GameConfig::Current().Backend;
+    BackendNetwork::Instance().Configure(backend.Url, backend.TitleId, Device::UniqueIdentifier() + "ANDROID");
+}
 
 void GlobalScript::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void GlobalScript::Update(float) {
+void GlobalScript::Update(float dt) {
+    BackendNetwork::Instance().Update(dt);
     App& app = App::Instance();
     if (Keys::Pressed(Key::P)) {
         // Typing a name must not take pictures.

@@ -20,7 +20,7 @@
 #include "engine/Device.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "online/backend/PlayFabNetwork.h"
+#include "online/backend/BackendNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
 #include "scenes/frontend/GameData.h"
@@ -194,6 +194,11 @@ void HomePage::Start() {
     for (auto& [name, sub] : SubPages) sub->SetActive(name == HomeSubPage::Main);
     _visible = HomeSubPage::Main;
     Refresh();
+    // Back from the editor or its test battle: the page it was opened from.
+    if (!data.HomeReturnPage.empty()) {
+        const std::string page = std::exchange(data.HomeReturnPage, std::string());
+        if (SubPages.count(page) != 0) ShowPage(page);
+    }
 }
 
 void HomePage::ArrangeBottomBar() {
@@ -434,7 +439,7 @@ void HomePage::OnEndEdit() {
     UserName->SetText(name, false);
     if (name == profile.UserName) return;
     profile.UserName = name;
-    PlayFabNetwork::Instance().UpdateUserTitleDisplayName(name);
+    BackendNetwork::Instance().UpdateUserTitleDisplayName(name);
     GameHelper::SaveArchive(ArchiveKey::Profile);
 }
 

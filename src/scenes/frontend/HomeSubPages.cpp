@@ -1,6 +1,7 @@
 #include "scenes/frontend/HomeSubPages.h"
 
 #include "content/LocalText.h"
+#include "scenes/editor/EditorHomePage.h"
 #include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/AchievementsPage.h"
@@ -42,7 +43,7 @@ const std::vector<HomeSubPageEntry>& HomeSubPages() {
          }},
         {HomeSubPage::CreateGame, LocalText::CREATE_GAME,
          Framed(HomeSubPage::CreateGame, LocalText::CREATE_GAME, BuildCreateGamePage)},
-        {HomeSubPage::EditorHome, LocalText::EDITOR, nullptr},
+        {HomeSubPage::EditorHome, LocalText::EDITOR, BuildEditorHomePage},
         {HomeSubPage::Profile, LocalText::PROFILE, Framed(HomeSubPage::Profile, LocalText::PROFILE, BuildProfilePage)},
         {HomeSubPage::Achievements, LocalText::ACHIEVEMENTS,
          Framed(HomeSubPage::Achievements, LocalText::ACHIEVEMENTS, BuildAchievementsPage)},

@@ -32,14 +32,14 @@ inline constexpr const char* NotifyEditorMapName = "NotifyEditorMapName";
 inline constexpr const char* NotifyEditorPlayerName = "NotifyEditorPlayerName";
 inline constexpr const char* NotifyEditorPlayerStyle = "NotifyEditorPlayerStyle";
 inline constexpr const char* NotifyEditorTileStyle = "NotifyEditorTileStyle";
-inline constexpr const char* PlayFabGetTitleData = "PlayFabGetTitleData";
-inline constexpr const char* PlayFabUpdateUserName = "PlayFabUpdateUserName";
-inline constexpr const char* PlayFabUpdateUserData = "PlayFabUpdateUserData";
-inline constexpr const char* PlayFabGetUserData = "PlayFabGetUserData";
-inline constexpr const char* PlayFabGetStatistics = "PlayFabGetStatistics";
-inline constexpr const char* PlayFabUpdateStatistics = "PlayFabUpdateStatistics";
-inline constexpr const char* PlayFabGetLeaderboardTop = "PlayFabGetLeaderboardTop";
-inline constexpr const char* PlayFabGetLeaderboardAround = "PlayFabGetLeaderboardAround";
+inline constexpr const char* BackendGetTitleData = "BackendGetTitleData";
+inline constexpr const char* BackendUpdateUserName = "BackendUpdateUserName";
+inline constexpr const char* BackendUpdateUserData = "BackendUpdateUserData";
+inline constexpr const char* BackendGetUserData = "BackendGetUserData";
+inline constexpr const char* BackendGetStatistics = "BackendGetStatistics";
+inline constexpr const char* BackendUpdateStatistics = "BackendUpdateStatistics";
+inline constexpr const char* BackendGetLeaderboardTop = "BackendGetLeaderboardTop";
+inline constexpr const char* BackendGetLeaderboardAround = "BackendGetLeaderboardAround";
 
 inline constexpr std::array<const char*, 32> AllUi = {
     NotifySceneLoad,
@@ -66,14 +66,14 @@ inline constexpr std::array<const char*, 32> AllUi = {
     NotifyEditorPlayerName,
     NotifyEditorPlayerStyle,
     NotifyEditorTileStyle,
-    PlayFabGetTitleData,
-    PlayFabUpdateUserName,
-    PlayFabUpdateUserData,
-    PlayFabGetUserData,
-    PlayFabGetStatistics,
-    PlayFabUpdateStatistics,
-    PlayFabGetLeaderboardTop,
-    PlayFabGetLeaderboardAround,
+    BackendGetTitleData,
+    BackendUpdateUserName,
+    BackendUpdateUserData,
+    BackendGetUserData,
+    BackendGetStatistics,
+    BackendUpdateStatistics,
+    BackendGetLeaderboardTop,
+    BackendGetLeaderboardAround,
 };
 
 }  // namespace hex::NotificationName
