@@ -16,6 +16,7 @@
 #include "engine/Device.h"
 #include "engine/Script.h"
 #include "engine/Touch.h"
+#include "online/GameNetwork.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GlobalScript.h"
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     hex::Log::Info("Device " + hex::Device::Name() + ", id " + hex::Device::UniqueIdentifier());
 
     hex::InstallGlobalScript(app, dataDir);
+    // What the room client received reaches the session once a frame, on the main thread.
+    app.Global().Add<hex::RoomClientDispatch>();
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::RegisterCoverScene();

@@ -10,7 +10,7 @@
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
-#include "online/GlobalNetwork.h"
+#include "online/net/GlobalNetwork.h"
 #include "online/PlayerItemCtrl.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"

@@ -18,7 +18,7 @@
 #include "engine/Audio.h"
 #include "engine/Touch.h"
 #include "engine/Tween.h"
-#include "online/GlobalNetwork.h"
+#include "online/net/GlobalNetwork.h"
 #include "online/backend/LadderData.h"
 #include "online/backend/PlayFabNetwork.h"
 #include "records/Achievements.h"

@@ -1,0 +1,56 @@
+#include "ServerConfig.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace hex::rooms {
+
+bool LoadServerConfig(const std::filesystem::path& file, ServerConfig& config, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    try {
+        const nlohmann::json j = nlohmann::json::parse(in);
+        config.rooms = j.contains("rooms");
+        if (!config.rooms) return true;
+        const auto& r = j.at("rooms");
+        RoomsConfig& c = config.roomsConfig;
+        c.host = r.value("host", c.host);
+        c.port = r.value("port", c.port);
+        c.regions = r.value("regions", c.regions);
+        c.threads = r.value("threads", c.threads);
+        if (r.contains("limits")) {
+            const auto& l = r.at("limits");
+            Limits& x = c.limits;
+            x.maxFrame = l.value("maxFrame", x.maxFrame);
+            x.messagesPerSecond = l.value("messagesPerSecond", x.messagesPerSecond);
+            x.messageBurst = l.value("messageBurst", x.messageBurst);
+            x.roomsPerMinute = l.value("roomsPerMinute", x.roomsPerMinute);
+            x.maxQueue = l.value("maxQueue", x.maxQueue);
+            x.helloTimeoutMs = l.value("helloTimeoutMs", x.helloTimeoutMs);
+            x.silenceTimeoutMs = l.value("silenceTimeoutMs", x.silenceTimeoutMs);
+            x.maxConnections = l.value("maxConnections", x.maxConnections);
+            x.maxRooms = l.value("maxRooms", x.maxRooms);
+        }
+        if (c.port < 0 || c.port > 65535) {
+            error = "rooms.port must be 0..65535";
+            return false;
+        }
+        if (c.threads < 1 || c.threads > 256) {
+            error = "rooms.threads must be 1..256";
+            return false;
+        }
+        if (c.regions.empty()) {
+            error = "rooms.regions must name at least one region";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        error = file.string() + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hex::rooms
