@@ -17,6 +17,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "online/GameNetwork.h"
+#include "online/LobbyPage.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GlobalScript.h"
@@ -40,6 +41,8 @@ const char* HELP =
     "  --headless         run without a window or sound (offscreen software renderer)\n"
     "  --script FILE      play a timed list of taps, holds, drags, pinches, keys and shots, then quit\n"
     "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
+    "  --paced            with --fixed-dt, no frame is shorter than its step in real time\n"
+    "                     (headless copies playing online together)\n"
     "  --data-dir DIR     where settings and saves are stored (default $XDG_DATA_HOME/hexpanse)\n"
     "  --assets DIR       the asset packages folder (default: 'assets' beside the game)\n"
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
                     return 2;
                 }
             }
+        } else if (a == "--paced") {
+            options.Paced = true;
         } else if (a == "--data-dir") {
             dataDir = value("a folder");
         } else if (a == "--assets") {
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
     hex::RegisterCoverScene();
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
+    hex::RegisterLobbyScene();
     if (launch) hex::ApplySeed(*launch);
     const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;
     if (battle) {

@@ -318,7 +318,10 @@ int App::Run() {
         last = now;
         Frame(dt);
         if (_options.MaxSeconds > 0 && Time::GameTime() >= _options.MaxSeconds) _quit = true;
-        if (!_options.Headless && _options.FixedDt > 0 && !_options.Vsync)
+        if (_options.Paced && _options.FixedDt > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                    std::chrono::duration<float>(_options.FixedDt)));
+        else if (!_options.Headless && _options.FixedDt > 0 && !_options.Vsync)
             std::this_thread::sleep_for(std::chrono::duration<float>(_options.FixedDt));
     }
     return 0;
