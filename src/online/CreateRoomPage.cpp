@@ -236,7 +236,9 @@ std::unique_ptr<Node> BuildCreateRoomPage() {
 
     fit->LandscapeDesign = {1960, 1040};
     const Vec2 left{-480, -360}, right{480, 310};
-    for (const char* name : {"Title", "Close", "MapConfig", "SizeConfig"})
+    for (const char* name : {"Title", "Close"})
+        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + Vec2{-480, -400});
+    for (const char* name : {"MapConfig", "SizeConfig"})
         if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + left);
     for (const char* name : {"GroupsConfig", "TimeConfig", "LockFog", "ClientMore"})
         if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + right);

@@ -241,6 +241,10 @@ void BuildLobbyScene(Scene& scene) {
     auto* region = regionBar->Create<OptionSelector>("Region");
     region->Place({0.5f, 0.5f}, {40, 0}, {780, 110});
     region->WrapAround = true;
+    if (Label* caption = region->ValueLabel()) {
+        caption->SetColor(Color::White());
+        caption->Bold = true;
+    }
     lobby->Region = region;
     lobby->StatusLine = AddText(body, "StatusLine", {0, 580}, {980, 80}, 36, LobbyPage::OPTION_RED, true);
 

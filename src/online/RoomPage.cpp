@@ -58,6 +58,8 @@ void MultiplayerItemCtrl::Init(const std::shared_ptr<Multiplayer>& slot, int tea
     if (Name) Name->Text = IsComputer(slot->State) ? LocalText::COMPUTER() : slot->Name;
     if (StateText) StateText->Text = SlotStateText(slot->State);
     if (HandleIcon) HandleIcon->SetActive(handled);
+    // A person's row has nothing to press unless the master may handle it.
+    if (Handle) Handle->SetActive(handled || slot->State != MultiplayerState::Human);
 }
 
 void ShowOnlineHint(const std::string& title, const std::string& text) {
@@ -378,7 +380,7 @@ std::unique_ptr<Node> BuildRoomPage() {
 
     fit->LandscapeDesign = {1960, 1040};
     for (const char* name : {"Title", "Subtitle", "Leave", "Info"})
-        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + Vec2{-480, -360});
+        if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + Vec2{-480, -420});
     fit->Landscape(ctrl->StartButton, {-480, -380});
     fit->Landscape(tipsAnchor, {-480, 200});
     fit->Landscape(items, {480, 500});

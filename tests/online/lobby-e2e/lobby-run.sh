@@ -40,6 +40,9 @@ expect b.log 'RoomPage.EnterBattle: seat 3 of 4'
 expect a.log 'Scene Battle'
 expect b.log 'Scene Battle'
 expect none.log 'no room service is configured'
+# The back key: the form closes first, then the lobby goes home.
+expect wide.log 'Scene Lobby'
+grep -A100 'Scene Lobby' "$out/wide.log" | grep -q 'Scene Home' || { echo "wide.log: the back key did not go home" >&2; fail=1; }
 for f in shots-a/05-room-host-panel.png shots-b/12-room-guest.png shots-b/14-battle-guest.png shots-none/lobby.png; do
   [ -s "$out/$f" ] || { echo "no screenshot $f" >&2; fail=1; }
 done
