@@ -43,6 +43,7 @@ const char* HELP =
     "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
     "  --paced            with --fixed-dt, no frame is shorter than its step in real time\n"
     "                     (headless copies playing online together)\n"
+    "  --app-version TEXT play as another version of the game (test runs)\n"
     "  --data-dir DIR     where settings and saves are stored (default $XDG_DATA_HOME/hexpanse)\n"
     "  --assets DIR       the asset packages folder (default: 'assets' beside the game)\n"
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
                     return 2;
                 }
             }
+        } else if (a == "--app-version") {
+            hex::Device::SetAppVersion(value("a version text"));
         } else if (a == "--paced") {
             options.Paced = true;
         } else if (a == "--data-dir") {
