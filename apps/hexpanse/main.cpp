@@ -49,6 +49,7 @@ const char* HELP =
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
     "  --size WxH         window size in pixels (default 540x960)\n"
     "  --seconds N        quit after N seconds of game time\n"
+    "  --no-rest          draw every frame even when nothing on screen changes\n"
     "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game)\n"
     "  --help             show this text\n"
     "\n"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
             options.Height = h;
         } else if (a == "--config") {
             configFile = value("a file");
+        } else if (a == "--no-rest") {
+            options.Rest = false;
         } else if (a == "--seconds") {
             options.MaxSeconds = std::strtod(value("seconds").c_str(), nullptr);
         } else {

@@ -44,6 +44,7 @@ struct Fixture {
         o.Headless = true;
         o.Width = 540;
         o.Height = 960;
+        o.Rest = false;  // every frame drawn: the drawing is what is measured
         App& app = App::Instance();
         if (!app.Init(o)) return;
         // Four pictures on one texture, like a sprite sheet.

@@ -33,6 +33,7 @@ bool Ready() {
     o.Headless = true;
     o.Width = 540;
     o.Height = 960;
+    o.Rest = false;  // every frame drawn: the frame's cost is what is measured
     App& app = App::Instance();
     if (!app.Init(o)) return false;
     GameSetting::AssetsRoot = Assets();

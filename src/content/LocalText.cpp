@@ -223,6 +223,12 @@ std::string BUBBLE_7_1() { return TableDataManager::GetText("sk_bubble_7_1"); }
 std::string BUBBLE_7_2() { return TableDataManager::GetText("sk_bubble_7_2"); }
 std::string BUBBLE_7_3() { return TableDataManager::GetText("sk_bubble_7_3"); }
 std::string BUBBLE_7_4() { return TableDataManager::GetText("sk_bubble_7_4"); }
+std::string LEAVE_ROOM_TITLE() { return TableDataManager::GetText("sk_leave_room_title"); }
+std::string LEAVE_ROOM_CONTENT() { return TableDataManager::GetText("sk_leave_room_content"); }
+std::string SURRENDER_TITLE() { return TableDataManager::GetText("sk_surrender_title"); }
+std::string SURRENDER_CONTENT() { return TableDataManager::GetText("sk_surrender_content"); }
+std::string HAS_SURRENDERED() { return TableDataManager::GetText("sk_has_surrendered"); }
+std::string NEEDS_STRONGHOLD_LINK() { return TableDataManager::GetText("sk_needs_stronghold_link"); }
 
 std::span<const char* const> Keys() {
     static const char* const kKeys[] = {
@@ -421,6 +427,12 @@ std::span<const char* const> Keys() {
         "sk_bubble_7_2",
         "sk_bubble_7_3",
         "sk_bubble_7_4",
+        "sk_leave_room_title",
+        "sk_leave_room_content",
+        "sk_surrender_title",
+        "sk_surrender_content",
+        "sk_has_surrendered",
+        "sk_needs_stronghold_link",
     };
     return kKeys;
 }

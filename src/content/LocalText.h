@@ -230,6 +230,13 @@ std::string BUBBLE_7_1();
 std::string BUBBLE_7_2();
 std::string BUBBLE_7_3();
 std::string BUBBLE_7_4();
+// Confirmations and notices of the battle screen and the recent games, in every language.
+std::string LEAVE_ROOM_TITLE();
+std::string LEAVE_ROOM_CONTENT();
+std::string SURRENDER_TITLE();
+std::string SURRENDER_CONTENT();
+std::string HAS_SURRENDERED();
+std::string NEEDS_STRONGHOLD_LINK();
 
 // Every key of the catalogue, in catalogue order (the content check walks it).
 std::span<const char* const> Keys();

@@ -83,6 +83,8 @@ bool App::Init(const AppOptions& options) {
         g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED | (options.Vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
         if (g_renderer) SDL_GetRendererOutputSize(g_renderer, &_w, &_h);
+        SDL_RendererInfo info;
+        _vsyncActive = g_renderer && SDL_GetRendererInfo(g_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     if (!g_renderer) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
@@ -96,6 +98,9 @@ bool App::Init(const AppOptions& options) {
     _global = std::make_unique<Node>("Global");
     _initialised = true;
     _quit = false;
+    _haveLast = false;
+    _lastFrameDrew = true;
+    _drawn = _skipped = 0;
     Time::Reset();
     return true;
 }
@@ -193,7 +198,11 @@ void App::HandleEvent(const SDL_Event& e) {
 void App::Frame(float dt) {
     if (BeforeFrame) BeforeFrame(dt);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    _eventsThisFrame = false;
+    while (SDL_PollEvent(&e)) {
+        _eventsThisFrame = true;
+        HandleEvent(e);
+    }
     const int steps = Time::Advance(dt);
     const float gameDt = Time::DeltaTime(), realDt = Time::UnscaledDeltaTime();
     for (int i = 0; i < steps; ++i) {
@@ -223,9 +232,10 @@ void App::Frame(float dt) {
     Node::FlushDestroyed();
     if (_nextScene) SwitchScene();
     if (_scene) _scene->Ui().Layout();
-    Render();
+    _lastFrameDrew = Render();
     if (AfterRender) AfterRender();
-    if (g_renderer && !g_surface) SDL_RenderPresent(g_renderer);
+    // Present only a new picture: the window keeps the last one.
+    if (_lastFrameDrew && g_renderer && !g_surface) SDL_RenderPresent(g_renderer);
     Keys::EndFrame();
 }
 
@@ -255,16 +265,17 @@ void DrawUi(DrawContext& ctx, Node& n, const Affine& parent, float alpha) {
 }
 }  // namespace
 
-void App::Render() {
-    if (!g_renderer) return;
-    DrawContext ctx;
-    ctx.Renderer = g_renderer;
-    ctx.ScreenW = static_cast<float>(_w);
-    ctx.ScreenH = static_cast<float>(_h);
+void App::DrawPass(DrawContext& ctx) {
     const Color bg = _scene ? _scene->MainCamera().Background : Color::Black();
-    SDL_SetRenderDrawColor(g_renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                           static_cast<Uint8>(bg.b * 255), 255);
-    SDL_RenderClear(g_renderer);
+    if (ctx.Recording) {
+        ctx.Mix(&bg, sizeof(bg));
+        ctx.Mix(&_w, sizeof(_w));
+        ctx.Mix(&_h, sizeof(_h));
+    } else {
+        SDL_SetRenderDrawColor(g_renderer, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                               static_cast<Uint8>(bg.b * 255), 255);
+        SDL_RenderClear(g_renderer);
+    }
     if (_scene) {
         // World: by sorting order, then tree order.
         static std::vector<float> alphas;
@@ -283,7 +294,49 @@ void App::Render() {
         ctx.CanvasScale = _scene->Ui().Scale();
         DrawUi(ctx, _scene->Ui(), Affine{}, 1);
     }
+}
+
+bool App::Render() {
+    if (!g_renderer) return false;
+    if (Resting()) {
+        // The frame's draw calls, without drawing: the same calls make the same picture. Now and
+        // then it is drawn anyway, in case something changed that no draw call shows.
+        DrawContext probe;
+        probe.Renderer = g_renderer;
+        probe.Recording = true;
+        probe.ScreenW = static_cast<float>(_w);
+        probe.ScreenH = static_cast<float>(_h);
+        DrawPass(probe);
+        const bool stale = Time::RealTime() - _lastDrawTime > REDRAW_AT_LEAST;
+        if (_haveLast && probe.Hash == _lastHash && !stale) {
+            ++_skipped;
+            return false;
+        }
+        _lastHash = probe.Hash;
+        _haveLast = true;
+    } else {
+        _haveLast = false;
+    }
+    DrawContext ctx;
+    ctx.Renderer = g_renderer;
+    ctx.ScreenW = static_cast<float>(_w);
+    ctx.ScreenH = static_cast<float>(_h);
+    DrawPass(ctx);
     _quads = ctx.Quads;
+    _lastDrawTime = Time::RealTime();
+    ++_drawn;
+    return true;
+}
+
+double App::IdleSeconds() const {
+    if (!Resting() || _lastFrameDrew || _eventsThisFrame) return 0;
+    if (Tweens::Count() > 0 || Touch::TouchCount() > 0 || _nextScene) return 0;
+    return std::min(MAX_REST, Routines::SecondsToNextWake());
+}
+
+void App::WaitForInput(double seconds) {
+    if (seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
 }
 
 bool App::Screenshot(const std::filesystem::path& file) {
@@ -308,6 +361,14 @@ bool App::Screenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+std::vector<std::uint8_t> App::ReadPixels() {
+    std::vector<std::uint8_t> px;
+    if (!g_renderer) return px;
+    px.resize(static_cast<std::size_t>(_w) * static_cast<std::size_t>(_h) * 4);
+    if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), _w * 4) != 0) px.clear();
+    return px;
+}
+
 int App::Run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -318,13 +379,30 @@ int App::Run() {
         last = now;
         Frame(dt);
         if (_options.MaxSeconds > 0 && Time::GameTime() >= _options.MaxSeconds) _quit = true;
-        if (_options.Paced && _options.FixedDt > 0)
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
-                                                    std::chrono::duration<float>(_options.FixedDt)));
-        else if (!_options.Headless && _options.FixedDt > 0 && !_options.Vsync)
-            std::this_thread::sleep_for(std::chrono::duration<float>(_options.FixedDt));
+        if (_options.FixedDt > 0) {
+            // A scripted run goes as fast as it can headless, unless paced to the real clock.
+            if (_options.Paced)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                        std::chrono::duration<float>(_options.FixedDt)));
+            else if (!_options.Headless && !_options.Vsync)
+                std::this_thread::sleep_for(std::chrono::duration<float>(_options.FixedDt));
+            continue;
+        }
+        Pace(now);
     }
     return 0;
+}
+
+void App::Pace(std::chrono::steady_clock::time_point began) {
+    using clock = std::chrono::steady_clock;
+    // Nothing moves: sleep until an input, a timer or the rest's end. Otherwise at most
+    // 60 frames a second where the driver gives no vsync (the software renderer, headless).
+    if (const double idle = IdleSeconds(); idle > 0) {
+        WaitForInput(idle);
+    } else if (!_vsyncActive) {
+        const auto next = began + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / MAX_FPS));
+        if (clock::now() < next) std::this_thread::sleep_until(next);
+    }
 }
 
 }  // namespace hex

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,11 +46,20 @@ struct AppOptions {
     // talk to a server keep to the clock the server and the other copies live by).
     bool Paced = false;
     bool Audio = true;
+    // Between frames that change nothing on screen the loop sleeps until the next input, timer
+    // or animation (real-clock runs only; scripted --fixed-dt runs draw every frame). Code that
+    // drives frames itself and reads every one back turns it off.
+    bool Rest = true;
 };
 
 // The window, the loop and the scenes.
+struct DrawContext;
+
 class App {
 public:
+    static constexpr double MAX_FPS = 60;          // without vsync
+    static constexpr double MAX_REST = 0.1;        // seconds asleep at most: fixed steps catch up
+    static constexpr double REDRAW_AT_LEAST = 2;   // seconds between drawn frames while resting
     static App& Instance();
     ~App();
     bool Init(const AppOptions& options);
@@ -71,8 +82,23 @@ public:
 
     // One frame of `dt` real seconds: input, callbacks, routines, tweens, drawing.
     void Frame(float dt);
-    void Render();
+    // Draws the frame; when resting, only if it differs from the last one drawn. True when drawn.
+    bool Render();
+    // Resting on or off while running (the rest benchmark compares both).
+    void SetResting(bool on) { _options.Rest = on; }
+    bool Resting() const { return _options.Rest && _options.FixedDt <= 0; }
+    // Frames drawn and frames skipped because nothing changed (since Init).
+    long long FramesDrawn() const { return _drawn; }
+    long long FramesSkipped() const { return _skipped; }
+    // The seconds the loop may sleep after this frame: 0 when something moves.
+    double IdleSeconds() const;
+    // Waits up to `seconds` for an input event (the loop's rest).
+    static void WaitForInput(double seconds);
+    // After a frame that began at `began` (steady clock): rests or keeps to the frame rate.
+    void Pace(std::chrono::steady_clock::time_point began);
     bool Screenshot(const std::filesystem::path& file);
+    // The last frame's pixels, RGBA, rows from the top; empty without a renderer.
+    std::vector<std::uint8_t> ReadPixels();
     int ScreenWidth() const { return _w; }
     int ScreenHeight() const { return _h; }
     void Resize(int w, int h);
@@ -94,6 +120,14 @@ private:
     std::optional<std::string> _nextScene;
     long long _quads = 0;
     std::vector<std::pair<Node*, Affine>> _drawList;
+    void DrawPass(DrawContext& ctx);
+    std::uint64_t _lastHash = 0;
+    bool _haveLast = false;
+    bool _lastFrameDrew = true;
+    bool _eventsThisFrame = false;
+    double _lastDrawTime = 0;
+    long long _drawn = 0, _skipped = 0;
+    bool _vsyncActive = false;
 };
 
 }  // namespace hex

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 // Engine-internal drawing helpers (these files may include SDL; scenes never include this).
 #include <SDL2/SDL.h>
 
@@ -17,6 +19,11 @@ struct DrawContext {
     float PixelsPerUnit = 1; // world units -> pixels, for the world pass
     std::vector<SDL_Rect> Clips;
     long long Quads = 0;
+    // A pass that draws nothing: every draw call only folds its arguments into `Hash`, so a
+    // frame that would look like the last one can be skipped.
+    bool Recording = false;
+    std::uint64_t Hash = 1469598103934665603ull;
+    void Mix(const void* data, std::size_t size);
 
     void PushClip(Rect screenRectYUp);
     void PopClip();

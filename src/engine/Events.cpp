@@ -71,12 +71,11 @@ void DispatchEvent(const SDL_Event& e, Vec2 screen, Canvas* canvas) {
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         const float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-        Touch::Wheel(steps);
-        if (canvas) {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            canvas->Scroll(flip(static_cast<float>(mx), static_cast<float>(my)), steps);
-        }
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const Vec2 at = flip(static_cast<float>(mx), static_cast<float>(my));
+        Touch::Wheel(steps, at);
+        if (canvas) canvas->Scroll(at, steps);
         break;
     }
     case SDL_FINGERDOWN:

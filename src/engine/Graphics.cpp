@@ -70,6 +70,12 @@ TexturePtr MakeShape(int size, float radius) {
 }  // namespace
 
 SDL_Renderer* CurrentRenderer() { return g_renderer; }
+
+void DrawContext::Mix(const void* data, std::size_t size) {
+    // FNV-1a: enough to tell one frame's draw calls from another's.
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) Hash = (Hash ^ p[i]) * 1099511628211ull;
+}
 void SetCurrentRenderer(SDL_Renderer* r) {
     if (r != g_renderer) BuiltinSprites::Reset();
     g_renderer = r;
@@ -167,12 +173,14 @@ void DrawContext::PushClip(Rect r) {
         c = out;
     }
     Clips.push_back(c);
-    SDL_RenderSetClipRect(Renderer, &Clips.back());
+    if (Recording) Mix(&Clips.back(), sizeof(SDL_Rect));
+    else SDL_RenderSetClipRect(Renderer, &Clips.back());
 }
 
 void DrawContext::PopClip() {
     if (!Clips.empty()) Clips.pop_back();
-    SDL_RenderSetClipRect(Renderer, Clips.empty() ? nullptr : &Clips.back());
+    if (Recording) Mix("pop", 3);
+    else SDL_RenderSetClipRect(Renderer, Clips.empty() ? nullptr : &Clips.back());
 }
 
 void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, const Affine& m, Color tint,
@@ -190,6 +198,24 @@ void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, c
         dst.y - reach > ctx.ScreenH)
         return;
     auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    if (ctx.Recording) {
+        const struct {
+            const void* Tex;
+            SDL_Rect Src;
+            SDL_FRect Dst;
+            float Degrees, Det;
+            Uint8 Tint[4];
+            bool Flip;
+        } call{tex, src, dst, m.Degrees(), det, {to8(tint.r), to8(tint.g), to8(tint.b), to8(tint.a)}, flipX};
+        ctx.Mix(&call.Tex, sizeof(call.Tex));
+        ctx.Mix(&call.Src, sizeof(call.Src));
+        ctx.Mix(&call.Dst, sizeof(call.Dst));
+        ctx.Mix(&call.Degrees, sizeof(float) * 2);
+        ctx.Mix(call.Tint, 4);
+        ctx.Mix(&call.Flip, 1);
+        ++ctx.Quads;
+        return;
+    }
     SDL_SetTextureColorMod(tex, to8(tint.r), to8(tint.g), to8(tint.b));
     SDL_SetTextureAlphaMod(tex, to8(tint.a));
     const bool mirror = flipX != (det < 0);
@@ -229,8 +255,15 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
     r *= kx;
     b *= ky;
     t *= ky;
-    const float xs[4] = {local.x, local.x + l, local.x + local.w - r, local.x + local.w};
-    const float ys[4] = {local.y, local.y + b, local.y + local.h - t, local.y + local.h};
+    float xs[4] = {local.x, local.x + l, local.x + local.w - r, local.x + local.w};
+    float ys[4] = {local.y, local.y + b, local.y + local.h - t, local.y + local.h};
+    // Unrotated (the interface): every piece edge on a whole screen pixel, shared exactly by its
+    // neighbour, so nothing overlaps (a darker line through a see-through panel) and nothing gaps.
+    const bool aligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (aligned) {
+        for (float& x : xs) x = (std::round(m.a * x + m.tx) - m.tx) / m.a;
+        for (float& y : ys) y = (std::round(m.d * y + m.ty) - m.ty) / m.d;
+    }
     const float sxs[4] = {0, sp.Border[0], sp.Src.w - sp.Border[2], sp.Src.w};
     // texture y runs down: the bottom row of the picture is at the texture's bottom
     const float sys[4] = {sp.Src.h, sp.Src.h - sp.Border[1], sp.Border[3], 0};
@@ -239,7 +272,11 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
             const Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
             const float sw = sxs[ix + 1] - sxs[ix], sh = sys[iy] - sys[iy + 1];
             if (part.w <= 0 || part.h <= 0 || sw <= 0 || sh <= 0) continue;
-            // Pieces overlap by about a pixel so rounding never leaves a seam.
+            if (aligned) {
+                DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), part, m, tint);
+                continue;
+            }
+            // Turned pieces overlap by about a pixel so rounding never leaves a gap.
             const float gx = 0.6f / std::max(1e-4f, m.ScaleX()), gy = 0.6f / std::max(1e-4f, m.ScaleY());
             const Rect grown{part.x - gx, part.y - gy, part.w + 2 * gx, part.h + 2 * gy};
             DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), grown, m, tint);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/Routine.h"
 
 #include <exception>
@@ -155,6 +156,35 @@ void Routines::RunFrame() {
 }
 
 void Routines::RunFixedStep() { Sweep(true); }
+
+double Routines::SecondsToNextWake() {
+    constexpr double NEVER = 1e9;
+    double best = NEVER;
+    const double scale = Time::TimeScale();
+    auto game = [&](double at) {
+        // A stopped game clock never reaches a game-time deadline.
+        if (scale > 0) best = std::min(best, std::max(0.0, (at - Time::GameTime()) / scale));
+    };
+    auto real = [&](double at) { best = std::min(best, std::max(0.0, at - Time::RealTime())); };
+    for (auto& t : Timers()) {
+        if (t.Cancelled) continue;
+        if (t.Real) real(t.At);
+        else game(t.At);
+    }
+    for (auto& r : List()) {
+        if (!r.H || Finished(r.H)) continue;
+        const auto& p = r.H.promise();
+        switch (p.Wait) {
+        case Routine::WaitKind::GameSeconds: game(p.Until); break;
+        case Routine::WaitKind::RealSeconds: real(p.Until); break;
+        case Routine::WaitKind::Frame:
+        case Routine::WaitKind::Until:
+        case Routine::WaitKind::None: return 0;
+        default: break;
+        }
+    }
+    return best;
+}
 
 int Routines::Count() {
     int n = 0;

@@ -108,6 +108,11 @@ public:
     static void RunFixedStep();
     static int Count();
     static void Reset();
+    // Seconds of real time until something here is due: a timer or a routine's timed wait
+    // (game seconds at the current time scale); 0 when a routine waits for frames or polls,
+    // a large number when nothing is timed. Waits for fixed steps are not counted: the loop
+    // catches fixed steps up when it wakes.
+    static double SecondsToNextWake();
 
     // Delayed calls on the game clock (or real time); a name lets the caller cancel it.
     static void Invoke(std::function<void()> fn, double delay, const void* owner = nullptr, std::string name = {},

@@ -181,7 +181,7 @@ void Script::Inject(App& app, const Step& s) {
         app.HandleEvent(e);
         break;
     case Step::Wheel: {
-        Touch::Wheel(s.Value);
+        Touch::Wheel(s.Value, {s.X, h - s.Y});
         if (Scene* scene = app.ActiveScene()) scene->Ui().Scroll({s.X, h - s.Y}, s.Value);
         break;
     }

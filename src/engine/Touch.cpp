@@ -124,6 +124,7 @@ void Touch::Update(float dt) {
         f->Down = f->Up = false;
     }
     _wheel = _pendingWheel;
+    _wheelAt = _pendingWheelAt;
     _pendingWheel = 0;
     std::vector<Finger*> downs, ups;
     for (const Raw& r : s.Pending) {
@@ -172,6 +173,7 @@ void Touch::Reset() {
     s.Ups.clear();
     s.Taps.clear();
     _wheel = _pendingWheel = 0;
+    _wheelAt = _pendingWheelAt = {};
     TapThreshold = DEFAULT_TAP_THRESHOLD;
     OverGui = nullptr;
 }

@@ -52,6 +52,8 @@ public:
     // wheel's share: each wheel step away counts (1 - wheelSensitivity).
     static float PinchRatio(const std::vector<Finger*>& fingers, float wheelSensitivity = 0);
     static float WheelSteps() { return _wheel; }
+    // Where the pointer was when the wheel turned (pixels, y up).
+    static Vec2 WheelScreenPosition() { return _wheelAt; }
 
     // The test for "over the interface" (the scene's canvas installs it).
     static inline std::function<bool(Vec2)> OverGui;
@@ -60,12 +62,16 @@ public:
     static void Press(int id, Vec2 screen);
     static void Move(int id, Vec2 screen);
     static void Release(int id, Vec2 screen);
-    static void Wheel(float steps) { _pendingWheel += steps; }
+    static void Wheel(float steps, Vec2 at) {
+        _pendingWheel += steps;
+        _pendingWheelAt = at;
+    }
     static void Update(float realDt);
     static void Reset();
 
 private:
     static inline float _wheel = 0, _pendingWheel = 0;
+    static inline Vec2 _wheelAt, _pendingWheelAt;
 };
 
 enum class Key { Unknown, Escape, Back, Return, Backspace, Space, Tab, Left, Right, Up, Down, P, F1, F12, Count };

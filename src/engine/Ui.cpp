@@ -336,14 +336,33 @@ Vec2 Label::PreferredSize() const {
     return {px.x / scale, px.y / scale};
 }
 
+int Label::FittedPixels(int pixels, float scale) {
+    const int width = static_cast<int>(_rect.w * scale);
+    if (Text == _fitText && pixels == _fitAsked && width == _fitWidth) return _fitPixels;
+    _fitText = Text;
+    _fitAsked = pixels;
+    _fitWidth = width;
+    TextStyle st;
+    st.PixelSize = pixels;
+    st.Bold = Bold;
+    st.Outline = static_cast<int>(std::lround(Outline * scale));
+    const float measured = Fonts::Measure(Text, st).x;
+    int fitted = pixels;
+    if (measured > static_cast<float>(width) && measured > 0)
+        fitted = std::max((pixels + 1) / 2, static_cast<int>(static_cast<float>(pixels) * static_cast<float>(width) / measured));
+    _fitPixels = std::max(1, fitted);
+    return _fitPixels;
+}
+
 void Label::Draw(DrawContext& ctx, const Affine& world, float alpha) {
     if (Text.empty()) return;
     const float scale = ctx.CanvasScale;
     TextStyle st;
     st.PixelSize = std::max(1, static_cast<int>(std::lround(FontSize * scale)));
+    if (ShrinkToFit && !FitContent) st.PixelSize = FittedPixels(st.PixelSize, scale);
     st.Bold = Bold;
     st.Outline = static_cast<int>(std::lround(Outline * scale));
-    st.WrapWidth = Wrap && !FitContent ? std::max(1, static_cast<int>(_rect.w * scale)) : 0;
+    st.WrapWidth = Wrap && !FitContent && !ShrinkToFit ? std::max(1, static_cast<int>(_rect.w * scale)) : 0;
     st.Align = Align;
     st.LineSpacing = LineSpacing;
     if (!_cache || st != _style || Text != _cachedText) {

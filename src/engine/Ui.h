@@ -170,15 +170,22 @@ public:
     float LineSpacing = 1;
     // Grows the rectangle to the text (for layouts).
     bool FitContent = false;
+    // Draws the text smaller (down to half its size) rather than cut or wrap it when it is
+    // wider than the rectangle; for one-line labels: numbers, names, titles on a phone.
+    bool ShrinkToFit = false;
     Vec2 PreferredSize() const override;
     bool FitContentAxes() const override { return FitContent; }
     void Draw(DrawContext& ctx, const Affine& world, float alpha) override;
     bool HasPicture() const override { return true; }
 
 private:
+    int FittedPixels(int pixels, float scale);
     RenderedTextPtr _cache;
     TextStyle _style;
     std::string _cachedText;
+    // The last fit: the size asked for, the width it had to fit and what it became.
+    std::string _fitText;
+    int _fitAsked = 0, _fitWidth = 0, _fitPixels = 0;
 };
 
 class Button : public Image {

@@ -94,6 +94,7 @@ protected:
             Node::RunLateUpdate(*canvas, Time::DeltaTime());
             Node::FlushDestroyed();
             canvas->Layout();
+            Keys::EndFrame();
         }
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60) + 1); }

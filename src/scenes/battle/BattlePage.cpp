@@ -206,7 +206,10 @@ void BattlePage::PlayOpening() {
 
 void BattlePage::Update(float) {
     // On a desktop the space bar and return press the next-step button.
-    if (Keys::Pressed(Key::Space) || Keys::Pressed(Key::Return)) NextStep();
+    if (Keys::Pressed(Key::Space) || Keys::Pressed(Key::Return)) {
+        NextStepDown();
+        NextStepUp();
+    }
 }
 
 void BattlePage::FixedUpdate(float) {
@@ -304,9 +307,11 @@ void BattlePage::SetTips() {
 void BattlePage::BottomDownUp() {
     if (!BattleCore::Instance().IsMyTurn()) return;
     _bottomActived = false;
+    ++_stepSerial;
     if (Bottom == nullptr) {
         SetTips();
         _bottomActived = true;
+        _actionShownAt = Time::RealTime();
         NotificationCenter::Instance().Post(NotificationName::NotifyBottomActived);
         return;
     }
@@ -321,8 +326,31 @@ void BattlePage::BottomDownUp() {
     seq->Append(up);
     seq->OnComplete([this] {
         _bottomActived = true;
+        _actionShownAt = Time::RealTime();
         NotificationCenter::Instance().Post(NotificationName::NotifyBottomActived);
     });
+}
+
+void BattlePage::NextStepDown() {
+    BattleCore& core = BattleCore::Instance();
+    _pressSerial = _stepSerial;
+    if (!_bottomActived || GameData::Instance().SceneOpening) _press = PressKind::Ignored;
+    else if (!core.IsMyTurn()) _press = PressKind::Skip;
+    else if (Time::RealTime() - _actionShownAt < PRESS_GRACE) _press = PressKind::Ignored;
+    else _press = PressKind::EndStep;
+}
+
+void BattlePage::NextStepUp() {
+    // A click without a press (a widget pressed from code) begins here.
+    if (_press == PressKind::None) NextStepDown();
+    const PressKind press = _press;
+    _press = PressKind::None;
+    BattleCore& core = BattleCore::Instance();
+    if (press == PressKind::Skip) {
+        if (!core.IsMyTurn()) NextStep();
+    } else if (press == PressKind::EndStep) {
+        if (core.IsMyTurn() && _pressSerial == _stepSerial) NextStep();
+    }
 }
 
 void BattlePage::NextStep() {
@@ -451,7 +479,7 @@ void BattlePage::Notify(const Notification& n) {
         if (const auto* p = n.Data<Player*>(); p && *p) ShowDefeatNotice(Format(LocalText::HAS_BEEN_DEFEATED(), (*p)->Name));
     } else if (Is(n, N::NotifyPlayerSurrender)) {
         if (Left) Left->Refresh();
-        if (const auto* p = n.Data<Player*>(); p && *p) ShowDefeatNotice(Format("{0} 主动投降", (*p)->Name));
+        if (const auto* p = n.Data<Player*>(); p && *p) ShowDefeatNotice(Format(LocalText::HAS_SURRENDERED(), (*p)->Name));
     } else if (Is(n, N::NotifyBattleEnd)) {
         SetScore(true);
         if (const bool* win = n.Data<bool>()) _winOrLose = *win;

@@ -44,6 +44,9 @@ public:
     static constexpr float BOTTOM_MOVE = 0.25f;
     static constexpr float LEFT_HIDDEN_X = -160;
     static constexpr int MAX_VIDEO_SPEED = 16;  // X 8
+    // Gains read green and losses red everywhere on the HUD.
+    static constexpr Color GAIN_COLOR = Color::Hex(0x7FD67F);
+    static constexpr Color LOSS_COLOR = Color::Hex(0xFF6B6B);
 
     // ---- controls (set by the page's template before its first frame)
     NumberAnimator* Score = nullptr;
@@ -96,7 +99,15 @@ public:
     void Notify(const Notification& n) override;
 
     // ---- control actions
+    // Ends the person's step, or outside their turn skips the computers' pauses (the online
+    // clock and the tutorial call it directly).
     void NextStep();
+    // The next-step button and keys: a press acts on what the bar showed when it began. One
+    // begun in the computers' turn only speeds them up; one begun in the first moments of a
+    // step, before the bar showed that step's action, ends nothing.
+    void NextStepDown();
+    void NextStepUp();
+    static constexpr double PRESS_GRACE = 0.3;  // seconds after the bar shows a step's action
     void Pause();
     void SwitchHandle();
     void SwitchFog();
@@ -147,6 +158,12 @@ private:
     int _tiles = -1;  // -1: no turn counted yet
     int _score = 0;
     bool _bottomActived = true;
+    // What a press of the next-step button began on.
+    enum class PressKind { None, Skip, EndStep, Ignored };
+    PressKind _press = PressKind::None;
+    int _pressSerial = 0;
+    int _stepSerial = 0;          // one more for each of the person's steps the bar shows
+    double _actionShownAt = -1e9; // real time the bar came back with the step's action
     bool _handleUnfold = false;
     bool _handleStable = true;
     bool _showFog = false;

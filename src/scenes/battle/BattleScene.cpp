@@ -21,6 +21,7 @@
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MonoBattle.h"
 
 namespace hex {
@@ -125,7 +126,7 @@ void BuildBattleScene(Scene& scene) {
     // Tiles big enough for a fingertip on a phone held upright: about seven across.
     orthographic->portraitOrthographic = 12;
 
-    BuildBattlePage(scene.Ui());
+    BattlePage* page = BuildBattlePage(scene.Ui());
 
     // The references are set before the controller's first frame, where it builds the views.
     MonoBattle* battle = battleNode->Create<Node>("MonoBattle")->Add<MonoBattle>();
@@ -138,6 +139,12 @@ void BuildBattleScene(Scene& scene) {
     visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
+    auto counterAt = [](NumberAnimator* counter) -> std::optional<Vec2> {
+        if (counter == nullptr || counter->Number == nullptr) return std::nullopt;
+        return counter->Number->ScreenRect().Center();
+    };
+    battle->ScoreCounterAt = [page, counterAt] { return counterAt(page->Score); };
+    battle->PointsCounterAt = [page, counterAt] { return counterAt(page->Points); };
 }
 
 void RegisterBattleScene() {

@@ -27,7 +27,7 @@ std::unique_ptr<Node> BuildTile() {
     view->Construct = Layered(*root, std::make_unique<SpriteNode>("Construct"), BattleLayer::CONSTRUCT);
     auto power = std::make_unique<TextLabel>("Power", "0", 0.78f);
     power->Bold = true;
-    power->Outline = 0.07f;
+    power->Outline = 0.09f;  // two pixels or more on the smallest phone
     power->OutlineColor = INK;
     view->Power = Layered(*root, std::move(power), BattleLayer::POWER);
     return root;

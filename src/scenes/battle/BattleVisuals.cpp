@@ -194,8 +194,31 @@ void MonoBattle::HintTileEvent(const Tile* tile, const std::string& text, Color 
 void MonoBattle::HintTileGrowup(const TileGrowup& growup) {
     _stepByStep = false;
     if (HasFog(growup.Source)) return;
-    HintTileEvent(growup.Source, growup.SourceAdd, GREEN);
+    HintGrowth(growup.Source, growup.SourceAdd);
     Play(AssetName::UI_Click);
+}
+
+void MonoBattle::HintGrowth(const Tile* tile, int added) {
+    // Still rising over the same tile: it counts on instead of a second number over the first.
+    if (_growFloater != nullptr && _growFloaterTile == tile->Index) {
+        _growFloaterValue += added;
+        const Vec3 at = TilePosition(tile);
+        _growFloater->Rise(Vec3{at.x, at.y, -1}, "+" + std::to_string(_growFloaterValue));
+        return;
+    }
+    auto floating = Load(AssetName::HudFloating);
+    if (!floating) return;
+    HudFloatingCtrl* ctrl = floating->Get<HudFloatingCtrl>();
+    HudRoot->AddChild(std::move(floating));
+    const Vec3 at = TilePosition(tile);
+    ctrl->Play(Vec3{at.x, at.y, -1}, "+" + std::to_string(added), GREEN, HudFloatingCtrl::NUMBER_SIZE);
+    if (_growFloater != nullptr) _growFloater->OnGone = nullptr;  // one tile's rise at a time
+    _growFloater = ctrl;
+    _growFloaterTile = tile->Index;
+    _growFloaterValue = added;
+    ctrl->OnGone = [this, ctrl] {
+        if (_growFloater == ctrl) _growFloater = nullptr;
+    };
 }
 
 void MonoBattle::HintTileExpand(const TileExpand& e) {

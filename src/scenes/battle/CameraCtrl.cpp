@@ -1,5 +1,7 @@
 #include "scenes/battle/CameraCtrl.h"
 
+#include <algorithm>
+
 #include "battle/Map.h"
 #include "engine/Touch.h"
 #include "records/GameData.h"
@@ -18,6 +20,33 @@ Vec2 CameraMoveCtrl::Limit(Vec2 p, Vec2 bound, bool cylinder) {
     return p;
 }
 
+Vec2 CameraMoveCtrl::Limit(Vec2 p, Vec2 bound, bool cylinder, Vec2 halfView) {
+    if (halfView.x <= 0 || halfView.y <= 0) return Limit(p, bound, cylinder);
+    // The map's outline: half a cell beyond the first and last centres.
+    const float half = static_cast<float>(Map::SIZE_Y);
+    auto axis = [](float v, float lo, float hi, float firstCentre, float lastCentre, float view) {
+        const float overlap = std::min(hi - lo, 2 * view / 3);
+        const float from = std::min(firstCentre, lo + overlap - view);
+        const float to = std::max(lastCentre, hi - overlap + view);
+        return Clamp(v, from, to);
+    };
+    if (cylinder) {
+        const float w = bound.x + Map::TILE_W;
+        if (p.x < 0) p.x = w;
+        else if (p.x > w) p.x = 0;
+    } else {
+        p.x = axis(p.x, -Map::TILE_W / 2, bound.x + Map::TILE_W / 2, 0, bound.x, halfView.x);
+    }
+    p.y = axis(p.y, -half, bound.y + half, 0, bound.y, halfView.y);
+    return p;
+}
+
+Vec2 CameraMoveCtrl::HalfView(const Camera& camera) {
+    const float h = camera.OrthographicSize;
+    const float aspect = camera.ScreenSize.y > 0 ? camera.ScreenSize.x / camera.ScreenSize.y : 1;
+    return {h * aspect, h};
+}
+
 void CameraMoveCtrl::Update(float /*dt*/) {
     if (TheCamera == nullptr) return;
     const std::vector<Finger*> fingers = Touch::GetFingers(IgnoreStartedOverGui, IgnoreIsOverGui, RequiredFingerCount);
@@ -27,7 +56,7 @@ void CameraMoveCtrl::Update(float /*dt*/) {
     const Vec3 at = TheCamera->Position;
     Vec2 p{at.x - (now.x - last.x) * Sensitivity, at.y - (now.y - last.y) * Sensitivity};
     const GameData& data = GameData::Instance();
-    p = Limit(p, data.CameraBound, data.CameraCylinder);
+    p = Limit(p, data.CameraBound, data.CameraCylinder, HalfView(*TheCamera));
     TheCamera->Position = Vec3{p.x, p.y, at.z};
 }
 
@@ -36,16 +65,40 @@ void CameraZoomCtrl::ApplyRatio(float ratio) {
     if (TheCamera != nullptr) TheCamera->OrthographicSize = Zoom;
 }
 
+void CameraZoomCtrl::ZoomAbout(float ratio, Vec2 screen) {
+    const float before = Zoom;
+    ApplyRatio(ratio);
+    if (TheCamera == nullptr || Zoom == before || TheCamera->ScreenSize.y <= 0) return;
+    // Screen offsets from the middle keep their world point: move by what the zoom shifted.
+    const Vec2 offset = screen - TheCamera->ScreenSize / 2;
+    const float shift = 2 * (before - Zoom) / TheCamera->ScreenSize.y;
+    const Vec3 at = TheCamera->Position;
+    Vec2 p{at.x + offset.x * shift, at.y + offset.y * shift};
+    const GameData& data = GameData::Instance();
+    p = CameraMoveCtrl::Limit(p, data.CameraBound, data.CameraCylinder, CameraMoveCtrl::HalfView(*TheCamera));
+    TheCamera->Position = Vec3{p.x, p.y, at.z};
+}
+
 void CameraZoomCtrl::Update(float /*dt*/) {
     const std::vector<Finger*> fingers = Touch::GetFingers();
+    if (fingers.size() < 2 && Touch::WheelSteps() != 0) {
+        ZoomAbout(Touch::PinchRatio(fingers, WheelSensitivity), Touch::WheelScreenPosition());
+        return;
+    }
     ApplyRatio(Touch::PinchRatio(fingers, WheelSensitivity));
+}
+
+float OrthographicCtrl::FitZoom(Vec2 bound, float w, float h) {
+    if (w <= 0 || h <= 0) return 0;
+    const float mapW = bound.x + 2 * Map::TILE_W, mapH = bound.y + 2 * static_cast<float>(Map::SIZE_Y) + 1;
+    return std::max(mapH / 2, mapW / 2 * h / w) * 1.1f;
 }
 
 void OrthographicCtrl::Apply(float w, float h) {
     if (Zoom == nullptr) return;
     Zoom->Zoom = w < h ? portraitOrthographic : portraitOrthographic * h / w;
     Zoom->ZoomMin = Zoom->Zoom * 0.5f;
-    Zoom->ZoomMax = Zoom->Zoom * 3;
+    Zoom->ZoomMax = std::max(Zoom->Zoom * 3, FitZoom(GameData::Instance().CameraBound, w, h));
     if (Zoom->TheCamera != nullptr) Zoom->TheCamera->OrthographicSize = Zoom->Zoom;
 }
 
@@ -54,8 +107,10 @@ void OrthographicCtrl::Update(float /*dt*/) {
     if (rect == nullptr || Zoom == nullptr) return;
     const Rect screen = rect->ScreenRect();
     const Vec2 size{screen.w, screen.h};
-    if (size == _lastSize || size.x <= 0 || size.y <= 0) return;
+    const Vec2 bound = GameData::Instance().CameraBound;
+    if ((size == _lastSize && bound == _lastBound) || size.x <= 0 || size.y <= 0) return;
     _lastSize = size;
+    _lastBound = bound;
     Apply(size.x, size.y);
 }
 

@@ -19,6 +19,12 @@ public:
     // The camera position the limits allow: `bound` is the largest position (the last cell's
     // centre); cylinder maps wrap x over bound.x + TILE_W.
     static Vec2 Limit(Vec2 p, Vec2 bound, bool cylinder);
+    // The same with the view's half size in world units: the camera may then go past the map's
+    // edge cells (so tiles under the HUD can be brought clear of it) as long as at least a third
+    // of the view still shows the map.
+    static Vec2 Limit(Vec2 p, Vec2 bound, bool cylinder, Vec2 halfView);
+    // Half the visible width and height of the camera.
+    static Vec2 HalfView(const Camera& camera);
 };
 
 // Zooms the battle camera by pinch (and the mouse wheel) within limits.
@@ -34,6 +40,9 @@ public:
     void Update(float dt) override;
     // Multiplies the zoom by `ratio` within the limits and applies it.
     void ApplyRatio(float ratio);
+    // Zooms by `ratio` keeping the world point under `screen` (pixels, y up) where it is, then
+    // keeps the camera within the map's limits.
+    void ZoomAbout(float ratio, Vec2 screen);
     // ZoomIn widens the view (a larger orthographic size shows more of the map).
     void ZoomIn(float v) { ApplyRatio(1 + v); }
     void ZoomOut(float v) { ApplyRatio(1 - v); }
@@ -46,11 +55,16 @@ public:
     float portraitOrthographic = 15;
 
     void Update(float dt) override;
-    // The zoom for a screen of w x h: the same visible width in both orientations.
+    // The zoom for a screen of w x h: the same visible width in both orientations; zooming out
+    // reaches at least the whole map (`GameData.CameraBound`).
     void Apply(float w, float h);
+    // The orthographic size that shows a map whose last cell's centre is `bound`, whole, with a
+    // margin, on a screen of w x h.
+    static float FitZoom(Vec2 bound, float w, float h);
 
 private:
     Vec2 _lastSize{-1, -1};
+    Vec2 _lastBound{-1, -1};
 };
 
 // Spins its node about the vertical axis at a constant rate (a decoration).

@@ -8,6 +8,7 @@
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
+#include "scenes/battle/HelpPictures.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "online/net/GlobalNetwork.h"
@@ -82,7 +83,7 @@ void GamePauseCtrl::Exit() {
         NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Home"));
         return;
     }
-    StandardHintCtrl* hint = Confirmation("离开房间", "真的要离开房间吗？");
+    StandardHintCtrl* hint = Confirmation(LocalText::LEAVE_ROOM_TITLE(), LocalText::LEAVE_ROOM_CONTENT());
     if (hint == nullptr) return;
     hint->OnConfirm = [hint] {
         GlobalNetwork::Instance().LeaveRoom();
@@ -94,7 +95,7 @@ void GamePauseCtrl::Exit() {
 
 void GamePauseCtrl::Surrender() {
     AudioManager::Instance().LoadSound(AssetName::UI_Click);
-    StandardHintCtrl* hint = Confirmation("投降", "真的要投降吗？");
+    StandardHintCtrl* hint = Confirmation(LocalText::SURRENDER_TITLE(), LocalText::SURRENDER_CONTENT());
     if (hint == nullptr) return;
     hint->OnConfirm = [hint] {
         Hub::Instance().Surrender();
@@ -138,6 +139,7 @@ void GameAssistantCtrl::OnPageSet(int) {
             if (SubTitle) SubTitle->Text = row->Name();
             if (Description) Description->Text = row->Description();
         }
+        BuildHelpPicture(Picture, _pages[static_cast<std::size_t>(page)]);
     }
     AudioManager::Instance().LoadSound(AssetName::UI_Switch);
 }
@@ -167,6 +169,8 @@ std::unique_ptr<Node> BuildGamePause() {
     ctrl->Size = AddText(p, "Size", {20, 330}, {200, 70}, 38, PanelStyle::INK);
     ctrl->Grade = AddText(p, "Grade", {210, 330}, {180, 70}, 38, PanelStyle::INK);
     ctrl->Round = AddText(p, "Round", {370, 330}, {160, 70}, 38, PanelStyle::INK);
+    // The summary fits its places in every language: long words shrink instead of spilling.
+    for (Label* l : {ctrl->Mode, ctrl->Size, ctrl->Grade, ctrl->Round}) l->ShrinkToFit = true;
     ctrl->Power = Header(p, "Power", {95, 250}, {150, 60});
     ctrl->Score = Header(p, "Score", {255, 250}, {170, 60});
 
@@ -181,7 +185,7 @@ std::unique_ptr<Node> BuildGamePause() {
     ctrl->Template = static_cast<UiNode*>(rows->AddChild(std::move(first)));
 
     // The surrender button carries the confirmation's own fixed title.
-    ctrl->SurrenderButton = AddButton(p, "Surrender", {-220, -400}, {360, 120}, "投降", PanelStyle::GOLD);
+    ctrl->SurrenderButton = AddButton(p, "Surrender", {-220, -400}, {360, 120}, LocalText::SURRENDER_TITLE(), PanelStyle::GOLD);
     ctrl->ExitButton = AddButton(p, "Exit", {220, -400}, {360, 120}, "×", PanelStyle::NEGATIVE, "IconClose");
     ctrl->SurrenderButton->AddListener([ctrl] { ctrl->Surrender(); });
     ctrl->ExitButton->AddListener([ctrl] { ctrl->Exit(); });
@@ -195,13 +199,7 @@ std::unique_ptr<Node> BuildGameAssistant() {
     ctrl->Title = AddText(p, "Title", {0, 430}, {800, 90}, 60, PanelStyle::INK, true);
     ctrl->Picture = AddImage(p, "Picture", {0, 230}, {820, 260}, Color::Hex(0x20344A));
     ctrl->Picture->CornerRadius = 24;
-    if (SpritePtr s = UiSprite("LadderMap1001")) {
-        auto* art = ctrl->Picture->Create<Image>("Art");
-        art->Place({0.5f, 0.5f}, {0, 0}, {220, 220});
-        art->Picture = s;
-        art->PreserveAspect = true;
-        art->RaycastTarget = false;
-    }
+    ctrl->Picture->ClipChildren = true;
     ctrl->SubTitle = AddText(p, "SubTitle", {0, 50}, {820, 80}, 48, PanelStyle::ACCENT, true);
     ctrl->Description = AddText(p, "Description", {0, -140}, {840, 330}, 34, PanelStyle::INK, false, TextAlign::Top);
     ctrl->PageCtrl = p->Create<OptionSelector>("PageCtrl");

@@ -116,6 +116,14 @@ void GameResultCtrl::Notify(const Notification& n) {
     }
 }
 
+std::vector<Section> GameResultCtrl::GraphOf(const std::vector<Section>& rounds, const Section& end) {
+    std::vector<Section> graph = rounds;
+    // The record holds the score as each round began; what happened in the last round would
+    // otherwise never show.
+    if (!graph.empty() && graph.back().Score != end.Score) graph.push_back(end);
+    return graph;
+}
+
 void GameResultCtrl::Init(bool result) {
     BattleCore& core = BattleCore::Instance();
     GameData& data = GameData::Instance();
@@ -139,7 +147,10 @@ void GameResultCtrl::Init(bool result) {
     GameHelper::FillRecordSummary(&_record, Icon, Mode, Size, Grade);
     if (Round) Round->Text = Format(LocalText::ROUND_S(), core.Round());
 
-    _items = BuildScoreGraph(GraphBoard, GraphItem, _record.Sections, GRAPH_WIDTH, GRAPH_HEIGHT, GRAPH_GROW);
+    const Player* my = core.My();
+    _graph = GraphOf(_record.Sections, Section{_score, my != nullptr ? my->Power : 0, _tileNumber});
+    _endRound = core.Round();
+    _items = BuildScoreGraph(GraphBoard, GraphItem, _graph, GRAPH_WIDTH, GRAPH_HEIGHT, GRAPH_GROW);
     for (Image* bar : _items) bar->SetColor(UNSELECTED);
 
     if (ScoreLabel) ScoreLabel->Text = LocalText::SCORE();
@@ -286,9 +297,10 @@ void GameResultCtrl::FingerDown(Vec2 screen) {
         const Rect board = GraphBoard->ScreenRect();
         if (!(screen.x >= r.x && screen.x <= r.x + r.w && screen.y >= board.y && screen.y <= board.y + board.h)) continue;
         bar->SetColor(SELECTED);
-        const Section& s = _record.Sections[i];
-        if (ItemInfoText)
-            ItemInfoText->Text = Format(LocalText::SECTION_DETAIL(), static_cast<int>(i) + 1, s.Score, s.Power, s.Tiles);
+        const Section& s = _graph[i];
+        // The closing bar is the end of the last round.
+        const int round = i < _record.Sections.size() ? static_cast<int>(i) + 1 : _endRound;
+        if (ItemInfoText) ItemInfoText->Text = Format(LocalText::SECTION_DETAIL(), round, s.Score, s.Power, s.Tiles);
         if (ItemInfo) {
             const Vec2 local = GraphBoard->ScreenToLocal(screen);
             ItemInfo->SetWorldPosition(GraphBoard->WorldMatrix().Apply(local + Vec2{0, 160}));

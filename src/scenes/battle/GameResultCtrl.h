@@ -72,6 +72,10 @@ public:
     int TheScore() const { return _score; }
     int AddCoin() const { return _addCoin; }
     const std::vector<Image*>& Bars() const { return _items; }
+    // The scores the bars show: one per round, and the battle's end when it changed since the
+    // last round began (a stronghold lost in the final round shows as a lower last bar).
+    const std::vector<Section>& GraphSections() const { return _graph; }
+    static std::vector<Section> GraphOf(const std::vector<Section>& rounds, const Section& end);
 
 private:
     void CoinCountDone();
@@ -82,6 +86,8 @@ private:
     bool _subscribed = false;
     Record _record;
     std::vector<Image*> _items;
+    std::vector<Section> _graph;
+    int _endRound = 0;
 };
 
 // The summary of a downloaded leaderboard record.

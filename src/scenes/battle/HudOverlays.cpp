@@ -32,6 +32,19 @@ void HudFloatingCtrl::Play(Vec3 start, const std::string& text, Color color, flo
     seq->OnComplete([self] { self->Destroy(); });
 }
 
+void HudFloatingCtrl::Rise(Vec3 start, const std::string& text) {
+    Node* self = GetNode();
+    Tweens::Kill(self);
+    Tweens::Kill(Label);
+    Label->Text = text;
+    Label->SetColor(Label->GetColor().WithAlpha(1));
+    auto seq = Tweens::NewSequence();
+    seq->SetTarget(self);
+    seq->Insert(0, Tweens::Move(self, start + END_OFFSET, MOVE_DURATION)->SetEase(Ease::OutExpo).shared_from_this());
+    seq->Insert(FADE_DELAY, Tweens::Fade(Label, 0, FADE_DURATION)->SetEase(Ease::Linear).shared_from_this());
+    seq->OnComplete([self] { self->Destroy(); });
+}
+
 void HudFloatingCtrl::Travel(Vec3 start, Vec3 end, const std::string& text, Color color, float delay) {
     Node* self = GetNode();
     Label->Text = text;

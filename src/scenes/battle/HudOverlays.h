@@ -28,8 +28,16 @@ public:
     static constexpr float NUMBER_SIZE = 64;
 
     TextLabel* Label = nullptr;
+    // Called when the text removes itself (or its scene goes).
+    std::function<void()> OnGone;
+    void OnDestroy() override {
+        if (OnGone) OnGone();
+    }
 
     void Play(Vec3 start, const std::string& text, Color color, float size);
+    // A rising text that shows a new text: it goes on up from where it is to its top over
+    // `start` and fades from there, as a fresh one would.
+    void Rise(Vec3 start, const std::string& text);
     void Play(Vec3 start, Vec3 end, const std::string& text, Color color);
     void PlayJump(Vec3 start, Vec3 end, const std::string& text, Color color);
 

@@ -1,10 +1,12 @@
 // The battle screen's page and panels as their templates build them.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "engine/Text.h"
+#include "engine/Tween.h"
 #include "scenes/battle/AchievementComplete.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/battle/GamePauseCtrl.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr Color BAR = Color::Hex(0x10161F, 0.78f);
 constexpr Color TITLE = Color::Hex(0xB8C4D6);
+constexpr float TOP_WIDTH = 820;  // between the corner buttons of a 1080-wide canvas
 
 // A glyph when some font can draw it, else the plain fallback.
 std::string Glyph(const std::string& wanted, const std::string& fallback) {
@@ -47,6 +50,7 @@ NumberAnimator* Counter(UiNode* parent, const std::string& name, Vec2 at, float 
     auto* number = shaker->Create<Label>("0", size, "Number");
     number->Stretch();
     number->Bold = true;
+    number->ShrinkToFit = true;  // a five-digit score on the smallest phone
     number->Outline = 3;
     number->OutlineColor = Color::Hex(0x0D1620);
     number->SetColor(color);
@@ -58,7 +62,8 @@ NumberAnimator* Counter(UiNode* parent, const std::string& name, Vec2 at, float 
 
 Label* Caption(UiNode* parent, const std::string& name, Vec2 at, float size = 30) {
     auto* l = parent->Create<Label>(std::string(), size, name);
-    l->Place({0.5f, 0.5f}, at, {240, size * 1.3f});
+    l->Place({0.5f, 0.5f}, at, {220, size * 1.3f});
+    l->ShrinkToFit = true;
     l->SetColor(TITLE);
     return l;
 }
@@ -78,22 +83,28 @@ void HoldForDetail(UiNode* over, BattlePage* page, const std::string& label) {
     hold->OnUp = [page] { page->HideFieldDetail(); };
 }
 
-// Keeps the score and points counters where the map's floating numbers fly to: 160 screen
-// pixels either side of the middle, 100 below the top.
-class CounterPlacer final : public Behaviour {
+// Keeps the participants column inside the screen: twelve rows shrink together to the height
+// left between the column's top and the bottom bar (portrait) or the screen's foot (landscape).
+class ColumnFit final : public Behaviour {
 public:
-    UiNode* Top = nullptr;
-    UiNode* ScoreGroup = nullptr;
-    UiNode* PointsGroup = nullptr;
-    UiNode* RoundGroup = nullptr;
+    static constexpr float PORTRAIT_TOP = -330, LANDSCAPE_TOP = -150;
+    MultiplayerListCtrl* List = nullptr;
+    UiNode* Bottom = nullptr;
     void LateUpdate(float) override {
-        const Canvas* canvas = Top != nullptr ? Top->GetCanvas() : nullptr;
-        if (canvas == nullptr || canvas->Scale() <= 0) return;
-        const float k = 1 / canvas->Scale();
-        Top->SizeDelta = {320 * k + 180, 100 * k + 90};
-        ScoreGroup->AnchoredPosition = {-160 * k, -100 * k + 20};
-        PointsGroup->AnchoredPosition = {160 * k, -100 * k + 20};
-        if (RoundGroup) RoundGroup->AnchoredPosition = {0, -100 * k + 20};
+        auto* column = static_cast<UiNode*>(GetNode());
+        const Canvas* canvas = column->GetCanvas();
+        if (canvas == nullptr || List == nullptr) return;
+        const Vec2 size = canvas->SizeDelta;
+        const bool landscape = size.x > size.y;
+        // In landscape the top bar sits in the middle: the column can start under the pause button.
+        const float top = landscape ? LANDSCAPE_TOP : PORTRAIT_TOP;
+        if (column->AnchoredPosition.y != top && Tweens::Count(column) == 0) column->AnchoredPosition.y = top;
+        const float foot = !landscape && Bottom != nullptr ? BattlePage::BOTTOM_UP_Y + Bottom->SizeDelta.y : 0;
+        const float room = size.y + column->AnchoredPosition.y - foot - 20;
+        const float rows = static_cast<float>(std::max<std::size_t>(1, List->Rows().size()));
+        const float needed = rows * (List->RowHeight + List->RowSpacing);
+        const float k = needed > room && room > 0 ? room / needed : 1;
+        if (column->LocalScale().x != k) column->SetLocalScale(Vec2{k, k});
     }
 };
 
@@ -105,24 +116,23 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     auto* page = root->Add<BattlePage>();
 
     // ---- top: score and points, the campaign goal and the online turn line
-    UiNode* top = Group(root, "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {600, 200});
-    Box(top, "Back", BAR, 40)->Stretch(0, 0, 0, -60);
-    UiNode* scoreGroup = Group(top, "ScoreGroup", {0.5f, 1}, {0.5f, 0.5f}, {-160, -100}, {260, 150});
+    // Fixed canvas units, so the bar fits between the corner buttons on every screen; the map's
+    // floating numbers fly to wherever the counters are.
+    UiNode* top = Group(root, "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {TOP_WIDTH, 200});
+    Box(top, "Back", BAR, 40)->Stretch(0, 0, 0, -20);
+    UiNode* scoreGroup = Group(top, "ScoreGroup", {0.5f, 1}, {0.5f, 0.5f}, {-265, -80}, {240, 150});
     page->ScoreTitle = Caption(scoreGroup, "ScoreTitle", {0, 48});
     page->Score = Counter(scoreGroup, "Score", {0, -12}, 72, Color::White());
     HoldForDetail(page->ScoreTitle, page, "Score");
-    UiNode* pointsGroup = Group(top, "PointsGroup", {0.5f, 1}, {0.5f, 0.5f}, {160, -100}, {260, 150});
+    UiNode* pointsGroup = Group(top, "PointsGroup", {0.5f, 1}, {0.5f, 0.5f}, {245, -80}, {240, 150});
     page->PointsTitle = Caption(pointsGroup, "PointsTitle", {0, 48});
     page->Points = Counter(pointsGroup, "Points", {-20, -12}, 72, Color::Hex(0x9BE37B));
     page->PointAdd = pointsGroup->Create<Label>("(+0)", 34, "PointAdd");
     page->PointAdd->Place({0.5f, 0.5f}, {95, -22}, {120, 50});
     page->PointAdd->Align = TextAlign::Left;
-    page->PointAdd->SetColor(Color::Rgba8(255, 160, 160));
+    page->PointAdd->ShrinkToFit = true;
+    page->PointAdd->SetColor(BattlePage::GAIN_COLOR);
     HoldForDetail(page->PointsTitle, page, "Points");
-    auto* placer = top->Add<CounterPlacer>();
-    placer->Top = top;
-    placer->ScoreGroup = scoreGroup;
-    placer->PointsGroup = pointsGroup;
 
     page->GateGroup = Group(top, "Gate", {0.5f, 0}, {0.5f, 1}, {0, -8}, {600, 70});
     Box(page->GateGroup, "Back", BAR, 30);
@@ -141,16 +151,20 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     page->Top = top;
 
     // ---- the round sits between the two counters
-    UiNode* roundGroup = Group(top, "RoundGroup", {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {200, 150});
+    UiNode* roundGroup = Group(top, "RoundGroup", {0.5f, 1}, {0.5f, 0.5f}, {-10, -80}, {180, 150});
     page->RoundTitle = Caption(roundGroup, "RoundTitle", {0, 48}, 26);
     page->Round = Counter(roundGroup, "Round", {0, -12}, 56, Color::Hex(0xDDE6F2));
     HoldForDetail(page->RoundTitle, page, "Round");
-    placer->RoundGroup = roundGroup;
 
     // ---- top left: pause
     UiNode* topLeft = Group(root, "TopLeft", {0, 1}, {0, 1}, {20, -10}, {100, 100});
-    Button* pause = RoundButton(topLeft, "PauseButton", {0.5f, 0.5f}, {0, 0}, 100, Color::Hex(0x3B4A5E),
-                                Glyph("❚❚", "II"));
+    Button* pause = RoundButton(topLeft, "PauseButton", {0.5f, 0.5f}, {0, 0}, 100, Color::Hex(0x3B4A5E), "");
+    // Two drawn bars: a font's pause glyph broke apart at some sizes.
+    for (const float x : {-13.0f, 13.0f}) {
+        Image* bar = AddImage(pause, "Bar", {x, 0}, {14, 44}, Color::White());
+        bar->CornerRadius = 4;
+        bar->RaycastTarget = false;
+    }
     pause->AddListener([page] { page->Pause(); });
     page->TopLeft = topLeft;
 
@@ -180,7 +194,9 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     page->TopRight = topRight;
 
     // ---- left: the participants
-    UiNode* left = Group(root, "Left", {0, 1}, {0, 1}, {0, -330}, {160, 1300});
+    const bool landscape = canvas.SizeDelta.x > canvas.SizeDelta.y;
+    UiNode* left = Group(root, "Left", {0, 1}, {0, 1}, {0, landscape ? ColumnFit::LANDSCAPE_TOP : ColumnFit::PORTRAIT_TOP},
+                         {160, 1300});
     auto* list = left->Add<MultiplayerListCtrl>();
     list->RowWidth = 150;
     list->RowHeight = 100;
@@ -190,6 +206,8 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
     list->Template = static_cast<UiNode*>(left->AddChild(std::move(firstRow)));
     page->Left = list;
     page->LeftGroup = left;
+    auto* fit = left->Add<ColumnFit>();
+    fit->List = list;
 
     // ---- bottom: the tip and the next-step button
     UiNode* bottom = Group(root, "Bottom", {0.5f, 0}, {0.5f, 0}, {0, BattlePage::BOTTOM_UP_Y}, {1000, 200});
@@ -202,8 +220,10 @@ BattlePage* BuildBattlePage(Canvas& canvas) {
         l->FontSize = 88;
         l->Bold = true;
     }
-    page->NextButton->AddListener([page] { page->NextStep(); });
+    page->NextButton->PointerDownHandler = [page](PointerEvent&) { page->NextStepDown(); };
+    page->NextButton->AddListener([page] { page->NextStepUp(); });
     page->Bottom = bottom;
+    fit->Bottom = bottom;
 
     // ---- the replay console
     UiNode* console = Group(root, "PlaybackConsole", {0.5f, 0}, {0.5f, 0}, {0, BattlePage::BOTTOM_UP_Y}, {1000, 230});
@@ -278,6 +298,7 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->Size = AddText(p, "Size", {0, 370}, {220, 60}, 36, PanelStyle::INK);
     ctrl->Grade = AddText(p, "Grade", {190, 370}, {180, 60}, 36, PanelStyle::INK);
     ctrl->Round = AddText(p, "Round", {360, 370}, {180, 60}, 36, PanelStyle::INK);
+    for (Label* l : {ctrl->Mode, ctrl->Size, ctrl->Grade, ctrl->Round}) l->ShrinkToFit = true;
 
     auto* board = p->Create<Image>("GraphBoard");
     board->Place({0.5f, 0.5f}, {0, 30}, {GameResultCtrl::GRAPH_WIDTH, GameResultCtrl::GRAPH_HEIGHT});

@@ -1,12 +1,17 @@
 #include "scenes/battle/MonoBattle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
+#include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "engine/Tween.h"
+#include "engine/Touch.h"
+#include "engine/Time.h"
 #include "records/Achievements.h"
 #include "records/GameData.h"
 #include "records/Recorder.h"
@@ -43,6 +48,8 @@ void MonoBattle::OnDestroy() {
     _subscribed = false;
     if (_touchRegistered) Touch::RemoveHandlers(this);
     _touchRegistered = false;
+    if (_growFloater != nullptr) _growFloater->OnGone = nullptr;
+    _growFloater = nullptr;
 }
 
 std::unique_ptr<Node> MonoBattle::Load(const std::string& name) const {
@@ -119,6 +126,12 @@ void MonoBattle::Start() {
 
 void MonoBattle::Update(float dt) {
     BattleCore& core = BattleCore::Instance();
+    // The map waits while a panel is open; its ripples rest with it (and so does the screen).
+    if (const bool popup = !PopupEmpty(); popup != _popupOpen) {
+        _popupOpen = popup;
+        if (popup) HideRipple();
+        else if (core.IsMyTurn()) ShowRipple();
+    }
     if (core.Mode() == BattleMode::Multiplayer) {
         Hub::Instance().Update();
         core.Update(dt);
@@ -133,7 +146,29 @@ void MonoBattle::Update(float dt) {
     }
 }
 
+void MonoBattle::FollowInReplay(const Tile* tile) {
+    if (MainCamera == nullptr || tile == nullptr || BattleCore::Instance().Mode() != BattleMode::Playback) return;
+    // The person's own look around wins for a while; hidden moves are not followed.
+    if (Time::RealTime() < _followPausedUntil || HasFog(tile)) return;
+    const Vec3 at = TilePosition(tile);
+    const Vec3 from = MainCamera->Position;
+    // Only when the move happens away from the middle of the view: the camera does not twitch.
+    const float halfH = MainCamera->OrthographicSize;
+    const float halfW = MainCamera->ScreenSize.y > 0 ? halfH * MainCamera->ScreenSize.x / MainCamera->ScreenSize.y : halfH;
+    if (std::fabs(at.x - from.x) < halfW * FOLLOW_SLACK && std::fabs(at.y - from.y) < halfH * FOLLOW_SLACK) return;
+    Camera* camera = MainCamera;
+    Tweens::Kill(camera);
+    Tweens::Number(0, 1, FOLLOW_DURATION, [camera, from, at](float k) {
+        camera->Position = {from.x + (at.x - from.x) * k, from.y + (at.y - from.y) * k, from.z};
+    })->SetTarget(camera).SetEase(Ease::OutCubic);
+}
+
 void MonoBattle::LateUpdate(float /*dt*/) {
+    // A finger on the map in a replay: the person looks around; the camera stops following.
+    if (BattleCore::Instance().Mode() == BattleMode::Playback && Touch::TouchCount() > 0) {
+        _followPausedUntil = Time::RealTime() + FOLLOW_PAUSE;
+        if (MainCamera != nullptr) Tweens::Kill(MainCamera);
+    }
     if (Wraps()) PlaceAroundCamera();
     HideCoveredViews();
 }
@@ -188,13 +223,21 @@ void MonoBattle::OnFingerSet(const Finger& finger) {
     BattleCore& core = BattleCore::Instance();
     const Player* my = core.My();
     if (finger.Age >= Touch::TapThreshold && core.Step() == BattleStep::Growup && my != nullptr &&
-        _selected->Seat() == core.MySeat() && _selected->Growable() && _virtualGrowup < my->Point) {
+        _selected->Seat() == core.MySeat() && _selected->Growable() && _virtualGrowup < my->Point &&
+        _virtualGrowup < PouredPoints(finger.Age - Touch::TapThreshold)) {
         _virtualGrowup += 1;
         NotificationCenter::Instance().Post(N::NotifyVirtualGrowup, _virtualGrowup);
         _tileDict[_selected->Index]->VirtualGrowup();
-        HintTileEvent(_selected, +1, GREEN);
+        HintGrowth(_selected, 1);
         Play(AssetName::UI_Click);
     }
+}
+
+int MonoBattle::PouredPoints(float seconds) {
+    if (seconds < 0) return 0;
+    if (seconds < POUR_FAST_AFTER) return 1 + static_cast<int>(seconds / POUR_INTERVAL);
+    const int slow = 1 + static_cast<int>(POUR_FAST_AFTER / POUR_INTERVAL + 1e-4f);
+    return slow + static_cast<int>((seconds - POUR_FAST_AFTER) / POUR_FAST_INTERVAL);
 }
 
 void MonoBattle::OnFingerUp(const Finger& finger) {
@@ -222,7 +265,7 @@ void MonoBattle::OnFingerUp(const Finger& finger) {
         const Player* my = core.My();
         if (finger.Age < Touch::TapThreshold) {
             if (_selected->Seat() == core.MySeat() && my != nullptr) {
-                if (!_selected->Growable()) HintTileEvent(_selected, NOT_CONNECTED_TEXT, WHITE);
+                if (!_selected->Growable()) HintTileEvent(_selected, LocalText::NEEDS_STRONGHOLD_LINK(), WHITE);
                 else if (my->Point >= 1) Hub::Instance().Growup(_selected->Index, 1);
             }
         } else {
@@ -319,7 +362,10 @@ void MonoBattle::Notify(const Notification& n) {
             if (seat != me && std::find(seats.begin(), seats.end(), seat) == seats.end()) seats.push_back(seat);
         GameHelper::CheckAchievements();
     } else if (name == N::NotifyExpand) {
-        if (const TileExpand* e = n.Data<TileExpand>()) OnExpand(*e);
+        if (const TileExpand* e = n.Data<TileExpand>()) {
+            OnExpand(*e);
+            FollowInReplay(e->Target);
+        }
     } else if (name == N::NotifyExpandEnd) {
         _stepByStep = false;
         if (core.Operator() != nullptr) ReForce(core.Operator()->Seat);
@@ -364,7 +410,8 @@ void MonoBattle::Notify(const Notification& n) {
         HudFloatingCtrl* ctrl = floating->Get<HudFloatingCtrl>();
         HudRoot->AddChild(std::move(floating));
         const Vec2 screen = MainCamera->ScreenSize;
-        const Vec3 end = ScreenPointToWorld({screen.x / 2 - 160, screen.y - 100});
+        const std::optional<Vec2> at = ScoreCounterAt ? ScoreCounterAt() : std::nullopt;
+        const Vec3 end = ScreenPointToWorld(at ? *at : Vec2{screen.x / 2 - 160, screen.y - 100});
         const Vec3 start = TilePosition(v->Source);
         ctrl->Play(Vec3{start.x, start.y, 0}, end, "+" + std::to_string(v->Value), ORANGE);
     } else if (name == N::NotifySkipAIShow) {
@@ -384,7 +431,8 @@ void MonoBattle::OnOperatorSet() {
     if (core.IsMyTurn()) {
         if (MainCamera != nullptr) {
             const Vec2 screen = MainCamera->ScreenSize;
-            const Vec3 end = ScreenPointToWorld({screen.x / 2 + 160, screen.y - 100});
+            const std::optional<Vec2> at = PointsCounterAt ? PointsCounterAt() : std::nullopt;
+            const Vec3 end = ScreenPointToWorld(at ? *at : Vec2{screen.x / 2 + 160, screen.y - 100});
             for (const Tile* t : core.GetTaxableTiles(core.MySeat())) {
                 auto floating = Load(AssetName::HudFloating);
                 if (!floating) break;

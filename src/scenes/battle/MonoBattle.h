@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,7 +33,19 @@ public:
     static constexpr Color MAGENTA{1, 0, 1, 1};
     static constexpr Color ORANGE = Color::Rgba8(255, 160, 0, 255);
     static constexpr float TEXT_SIZE = 32;
-    static inline const std::string NOT_CONNECTED_TEXT = "需要连接到据点";
+    // Held growth: the first point as the hold begins, then a steady pour a person can stop
+    // within a point, quicker once the finger has held for a while.
+    static constexpr float POUR_INTERVAL = 0.2f;       // 5 points a second
+    static constexpr float POUR_FAST_AFTER = 1.0f;     // seconds of pouring
+    static constexpr float POUR_FAST_INTERVAL = 0.1f;  // then 10 a second
+    // Points a hold has earned after `seconds` past the tap threshold.
+    static int PouredPoints(float seconds);
+    // In a replay the camera glides to each visible move that happens outside the middle of the
+    // view, unless the person touched the screen in the last few seconds.
+    static constexpr float FOLLOW_SLACK = 0.6f;     // of the half view
+    static constexpr float FOLLOW_DURATION = 0.4f;
+    static constexpr double FOLLOW_PAUSE = 4;       // seconds after a touch
+    void FollowInReplay(const Tile* tile);
 
     // Scene references, set by the scene before the first frame.
     Node* TileRoot = nullptr;
@@ -43,6 +56,9 @@ public:
     Node* VisorRoot = nullptr;  // parent of the visors; follows the camera
     Node* HudRoot = nullptr;
     Camera* MainCamera = nullptr;
+    // Where the HUD's score and points counters are on screen (pixels, y up): the floating
+    // numbers fly there. Without them, 160 pixels either side of the middle, 100 below the top.
+    std::function<std::optional<Vec2>()> ScoreCounterAt, PointsCounterAt;
 
     // Whether no popup panel is open; the front end's panel stack installs the real test.
     static inline std::function<bool()> PopupIsEmpty;
@@ -136,6 +152,8 @@ private:
     bool Wraps() const;
     void Play(const std::string& sound) const;
 
+    bool _popupOpen = false;
+    double _followPausedUntil = 0;
     std::map<int, MonoTile*> _tileDict;
     std::map<int, Node*> _fogDict;
     std::map<int, Node*> _targetDict;
@@ -154,6 +172,11 @@ private:
     Tile* _focused = nullptr;
     std::vector<Tile*> _targets;
     int _virtualGrowup = 0;
+    // The rising "+N" of the growth on one tile: later points add to it instead of piling up.
+    HudFloatingCtrl* _growFloater = nullptr;
+    int _growFloaterTile = -1;
+    int _growFloaterValue = 0;
+    void HintGrowth(const Tile* tile, int added);
     int _pooledRipples = 0;
     bool _subscribed = false;
     bool _touchRegistered = false;

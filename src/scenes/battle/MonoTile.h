@@ -9,7 +9,9 @@ namespace hex {
 // It reads its Tile and never changes it.
 class MonoTile final : public Behaviour {
 public:
-    static constexpr Color NON_ACTION_COLOR{1, 1, 1, 0.33f};
+    // Cannot attack: a grey that still reads against its dark outline on any land or style
+    // (a see-through white vanished over light land).
+    static constexpr Color NON_ACTION_COLOR{0.66f, 0.70f, 0.76f, 1};
     static constexpr Vec2 POWER_OFF_SCALE{0.75f, 0.75f};
     // The supply animations.
     static constexpr float SPIN_DURATION = 0.27f;

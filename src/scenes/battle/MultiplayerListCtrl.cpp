@@ -150,12 +150,14 @@ std::unique_ptr<UiNode> BuildParticipantRow(float width, float height) {
     power->Place({1, 1}, {-10, -8}, {width - icon - 24, icon}, {1, 1});
     power->Align = TextAlign::Right;
     power->Bold = true;
+    power->ShrinkToFit = true;  // "125" stays on one line
     power->RaycastTarget = false;
     ctrl->Power = power;
     auto* name = row->Create<Label>(std::string(), 24, "Name");
     name->Place({0, 0}, {10, 4}, {width - 20, height - icon - 16}, {0, 0});
     name->Align = TextAlign::Left;
     name->Wrap = false;
+    name->ShrinkToFit = true;
     name->RaycastTarget = false;
     ctrl->Name = name;
     return row;

@@ -66,7 +66,7 @@ private:
 };
 
 // A name cut to `limit` characters, the last one an ellipsis, so it fits a narrow row.
-std::string ShortName(const std::string& name, int limit = 8);
+std::string ShortName(const std::string& name, int limit = 12);
 
 // A row as the column's template builds it.
 std::unique_ptr<UiNode> BuildParticipantRow(float width, float height);

@@ -1,6 +1,9 @@
 #include "scenes/frontend/RecordSummary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "content/LocalText.h"
 #include "content/TableData.h"
@@ -110,13 +113,26 @@ std::vector<GraphBar> LayoutScoreGraph(const std::vector<Section>& sections, flo
     return bars;
 }
 
+namespace {
+// A thin line or a label of the graph's scale, made once per row and reused.
+template <typename T>
+T* ScalePart(UiNode* row, const std::string& name) {
+    if (Node* n = row->Find(name)) return dynamic_cast<T*>(n);
+    if constexpr (std::is_same_v<T, Label>) return row->Create<Label>(std::string(), 30.0f, name);
+    else return row->Create<T>(name);
+}
+}  // namespace
+
 std::vector<Image*> BuildScoreGraph(UiNode* row, Image* barTemplate, const std::vector<Section>& sections,
                                     float width, float height, float duration) {
     std::vector<Image*> out;
     if (row == nullptr || barTemplate == nullptr) return out;
-    const std::vector<GraphBar> bars = LayoutScoreGraph(sections, width, height);
+    // The bars keep clear of the frame, with room above for the top value.
+    const float top = std::max(GRAPH_MARGIN, height * 0.1f);
+    const float innerW = width - 2 * GRAPH_MARGIN, innerH = height - GRAPH_MARGIN - top;
+    const std::vector<GraphBar> bars = LayoutScoreGraph(sections, innerW, innerH);
     barTemplate->SetActive(!bars.empty());
-    const float spacing = bars.empty() ? 0 : (width / static_cast<float>(bars.size())) / 6;
+    const float spacing = bars.empty() ? 0 : (innerW / static_cast<float>(bars.size())) / 6;
     for (std::size_t k = 0; k < bars.size(); ++k) {
         Image* bar = barTemplate;
         if (k > 0) {
@@ -127,17 +143,48 @@ std::vector<Image*> BuildScoreGraph(UiNode* row, Image* barTemplate, const std::
         }
         bar->AnchorMin = bar->AnchorMax = {0, 0};
         bar->Pivot = {0, 0};
-        bar->AnchoredPosition = {bars[k].X + spacing / 2, 0};
+        bar->AnchoredPosition = {std::round(GRAPH_MARGIN + bars[k].X + spacing / 2), GRAPH_MARGIN};
         bar->Tag = static_cast<int>(k);
         bar->RaycastTarget = false;
+        // Whole units, so neighbouring bars and their rounded corners never blur into seams.
+        const float w = std::round(bars[k].Width), h = std::round(bars[k].Height);
         if (duration > 0) {
-            bar->SizeDelta = {bars[k].Width, 0};
-            Tweens::Size(bar, {bars[k].Width, bars[k].Height}, duration)->SetEase(Ease::OutSine);
+            bar->SizeDelta = {w, 0};
+            Tweens::Size(bar, {w, h}, duration)->SetEase(Ease::OutSine);
         } else {
-            bar->SizeDelta = {bars[k].Width, bars[k].Height};
+            bar->SizeDelta = {w, h};
         }
         out.push_back(bar);
     }
+
+    // The scale: the zero line, a faint line at the best round and its value.
+    int best = 0;
+    for (const Section& s : sections) best = std::max(best, s.Score);
+    const Color ink = PanelStyle::INK_SOFT;
+    auto* zero = ScalePart<Image>(row, "GraphZero");
+    zero->AnchorMin = zero->AnchorMax = zero->Pivot = {0, 0};
+    zero->AnchoredPosition = {GRAPH_MARGIN / 2, GRAPH_MARGIN - 2};
+    zero->SizeDelta = {width - GRAPH_MARGIN, 2};
+    zero->SetColor(ink.WithAlpha(0.7f));
+    zero->RaycastTarget = false;
+    auto* topLine = ScalePart<Image>(row, "GraphTop");
+    topLine->AnchorMin = topLine->AnchorMax = topLine->Pivot = {0, 0};
+    topLine->AnchoredPosition = {GRAPH_MARGIN / 2, GRAPH_MARGIN + innerH};
+    topLine->SizeDelta = {width - GRAPH_MARGIN, 1};
+    topLine->SetColor(ink.WithAlpha(0.3f));
+    topLine->RaycastTarget = false;
+    topLine->SetActive(best > 0);
+    auto* topValue = ScalePart<Label>(row, "GraphTopValue");
+    topValue->AnchorMin = topValue->AnchorMax = {0, 0};
+    topValue->Pivot = {0, 0};
+    topValue->AnchoredPosition = {GRAPH_MARGIN, GRAPH_MARGIN + innerH + 2};
+    topValue->SizeDelta = {innerW, top - 4};
+    topValue->FontSize = std::min(30.0f, top - 8);
+    topValue->Align = TextAlign::Left;
+    topValue->SetColor(ink);
+    topValue->Text = std::to_string(best);
+    topValue->RaycastTarget = false;
+    topValue->SetActive(best > 0);
     return out;
 }
 

@@ -23,8 +23,12 @@ struct GraphBar {
 // a sixth of the slot as spacing, heights relative to the best section (at least 1).
 std::vector<GraphBar> LayoutScoreGraph(const std::vector<Section>& sections, float width, float height);
 
+// Inner margin of a score graph: the bars keep this far from the frame.
+inline constexpr float GRAPH_MARGIN = 24;
+
 // Builds the bars under `row` from its first child (the bar template), in order, bottom-aligned;
-// `animate` grows them from 0 over `duration` seconds. Returns the bars.
+// `animate` grows them from 0 over `duration` seconds, inside an inner margin, over a scale (the
+// zero line and the best round's value). Returns the bars.
 std::vector<Image*> BuildScoreGraph(UiNode* row, Image* barTemplate, const std::vector<Section>& sections,
                                     float width, float height, float duration);
 

@@ -1,6 +1,8 @@
 // Touches on the battle map: guards, taps and drags, the focus cycle, held growth.
 #include <functional>
 
+#include "content/LocalText.h"
+#include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/SceneFixture.h"
 
 namespace hex::test {
@@ -120,22 +122,41 @@ protected:
     }
 };
 
-TEST_F(HeldGrowthTest, HoldingAddsAPointPerFrameUpToThePointsAndReleasingSendsThem) {
-    GrowStep(3);
-    BusLog bus({N::NotifyVirtualGrowup, N::NotifyGrowup});
-    const int before = At(0)->Power;
-    Touch::Press(0, ScreenOf(0));
-    Frames(0.5f);
-    EXPECT_EQ(battle->VirtualGrowupCount(), 3);
-    EXPECT_EQ(battle->TileView(0)->ShownPower(), before + 3);
-    EXPECT_EQ(At(0)->Power, before) << "nothing applied while held";
-    Touch::Release(0, ScreenOf(0));
-    Frame();
-    EXPECT_EQ(bus.Count(N::NotifyVirtualGrowup), 3);
-    ASSERT_EQ(bus.Count(N::NotifyGrowup), 1);
-    EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, 3);
-    EXPECT_EQ(At(0)->Power, before + 3);
-    EXPECT_EQ(battle->VirtualGrowupCount(), 0);
+// The first point as the hold begins (the tap threshold), then five a second, ten a second once
+// the pour has run a second; never more than the points left. One rising "+N" counts along.
+TEST_F(HeldGrowthTest, HoldingPoursAtAPaceAPersonCanStopAndReleasingSendsThePoints) {
+    struct Case {
+        float PastThreshold;  // seconds held beyond the tap threshold
+        int Points;
+        int Expected;
+    };
+    const Case cases[] = {{0.1f, 20, 1}, {0.3f, 20, 2}, {0.7f, 20, 4}, {1.45f, 20, 10}, {2.0f, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PastThreshold);
+        TearDown();
+        SetUp();
+        GrowStep(c.Points);
+        BusLog bus({N::NotifyVirtualGrowup, N::NotifyGrowup});
+        const int before = At(0)->Power;
+        Touch::Press(0, ScreenOf(0));
+        Frames(Touch::TapThreshold + c.PastThreshold);
+        EXPECT_EQ(battle->VirtualGrowupCount(), c.Expected);
+        EXPECT_EQ(battle->TileView(0)->ShownPower(), before + c.Expected);
+        EXPECT_EQ(At(0)->Power, before) << "nothing applied while held";
+        std::vector<std::string> floating;
+        for (auto& child : battle->HudRoot->Children())
+            if (auto* f = child->Get<HudFloatingCtrl>(); f != nullptr && !child->IsDestroyed()) floating.push_back(f->Label->Text);
+        // (Held on past the last point, the number has risen and gone.)
+        if (c.Expected < c.Points)
+            EXPECT_EQ(floating, std::vector<std::string>{"+" + std::to_string(c.Expected)}) << "one number counts along";
+        Touch::Release(0, ScreenOf(0));
+        Frame();
+        EXPECT_EQ(bus.Count(N::NotifyVirtualGrowup), c.Expected);
+        ASSERT_EQ(bus.Count(N::NotifyGrowup), 1);
+        EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, c.Expected);
+        EXPECT_EQ(At(0)->Power, before + c.Expected);
+        EXPECT_EQ(battle->VirtualGrowupCount(), 0);
+    }
 }
 
 TEST_F(HeldGrowthTest, ADragSendsThePointsHeldSoFar) {
@@ -175,7 +196,7 @@ TEST_F(HeldGrowthTest, AnUnsuppliedTileSaysItNeedsAStronghold) {
     At(5)->Power = 1;
     At(5)->Voltage = 0;
     Tap(5);
-    EXPECT_EQ(Floating(), std::vector<std::string>{MonoBattle::NOT_CONNECTED_TEXT});
+    EXPECT_EQ(Floating(), std::vector<std::string>{LocalText::NEEDS_STRONGHOLD_LINK()});
     EXPECT_EQ(P(1)->Point, 2);
 }
 
@@ -184,6 +205,31 @@ TEST_F(BattleInputTest, TapsDoNothingInAReplay) {
     Tap(0);
     EXPECT_EQ(battle->Selected(), nullptr);
     EXPECT_EQ(battle->Focused(), nullptr);
+}
+
+// A replay's camera glides to a move outside the middle of the view, and leaves the person's own
+// looking around alone.
+TEST_F(BattleInputTest, TheReplayCameraFollowsMovesUnlessThePersonLooksAround) {
+    Open({"S1:5 P P P P P P P P P P P P P P S2:5"}, Seats(2), false, false, BattleMode::Playback);
+    const Vec2 home = core.TheMap().GetTileCenter(0);
+    camera.Position = {home.x, home.y, camera.Position.z};
+    const Tile* far = At(14);
+    const Vec2 there = core.TheMap().GetTileCenter(14);
+    battle->FollowInReplay(At(1));  // close by: the camera stays
+    Frames(0.5f);
+    EXPECT_FLOAT_EQ(camera.Position.x, home.x);
+    battle->FollowInReplay(far);
+    Frames(0.5f);
+    EXPECT_NEAR(camera.Position.x, there.x, 0.01f);
+    // A finger on the screen: the next move far away is not followed.
+    camera.Position = {home.x, home.y, camera.Position.z};
+    Touch::Press(0, {10, 10});
+    Frame();
+    Touch::Release(0, {10, 10});
+    Frame();
+    battle->FollowInReplay(far);
+    Frames(0.5f);
+    EXPECT_FLOAT_EQ(camera.Position.x, home.x);
 }
 
 TEST_F(BattleInputTest, AReplayFeedsThePersonsInstructionsAtItsOwnPace) {

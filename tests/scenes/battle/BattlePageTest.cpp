@@ -28,6 +28,70 @@ TEST_F(BattlePageTest, SecondQuickPressFindsTheBarMovingAndEndsNothing) {
     EXPECT_FALSE(core.IsMyTurn()) << "the grow step ends once the bar is back";
 }
 
+// The » button acts on what the bar showed when the finger went down: a press meant to hurry the
+// computers that is released after the person's turn has begun must not end the person's step.
+TEST_F(BattlePageTest, NextStepButtonActsOnWhatThePressBeganOn) {
+    StartDuel();
+    OpenPage();
+    SkipOpening();
+    BusLog log({NotificationName::NotifySkipAIShow});
+    auto button = [&] { return page->NextButton->ScreenRect().Center(); };
+    // The page alone: the computer acts once a frame, as the scene's routine would let it.
+    auto waitFor = [&](auto&& cond) {
+        for (int i = 0; i < 600 && !cond(); ++i) {
+            if (!core.IsMyTurn()) core.AI_Tick();
+            Frames(1);
+        }
+        return cond();
+    };
+    // The person ends both steps; the press of the grow step is held into the computer's turn.
+    page->NextStep();
+    ASSERT_TRUE(waitFor([&] { return page->BottomActived(); }));
+    Seconds(0.5f);
+    canvas->PointerDown(0, button());
+    canvas->PointerUp(0, button());
+    ASSERT_FALSE(core.IsMyTurn());
+
+    struct Case {
+        const char* What;
+        float DownAfterBarBack;   // < 0: the press begins in the computer's turn
+        bool EndsStep;
+    };
+    const Case cases[] = {
+        {"begun in the computer's turn, released in the person's", -1, false},
+        {"begun as the bar comes back", 0.1f, false},
+        {"begun once the step's action shows", 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(waitFor([&] { return !core.IsMyTurn(); }));
+        if (c.DownAfterBarBack < 0) canvas->PointerDown(0, button());
+        ASSERT_TRUE(waitFor([&] { return core.IsMyTurn() && page->BottomActived(); }));
+        ASSERT_EQ(core.Step(), BattleStep::Expand);
+        if (c.DownAfterBarBack >= 0) {
+            Seconds(c.DownAfterBarBack);
+            canvas->PointerDown(0, button());
+        }
+        Seconds(0.6f);
+        canvas->PointerUp(0, button());
+        EXPECT_EQ(core.Step() == BattleStep::Growup, c.EndsStep);
+        // Finish the turn by the button, so the next case starts in the computer's turn.
+        if (core.Step() == BattleStep::Expand) page->NextStep();
+        ASSERT_TRUE(waitFor([&] { return page->BottomActived(); }));
+        Seconds(0.5f);
+        page->NextStep();
+    }
+    // Space in the computer's turn only hurries the computer.
+    ASSERT_TRUE(waitFor([&] { return !core.IsMyTurn(); }));
+    const int skips = log.Count(NotificationName::NotifySkipAIShow);
+    Keys::Press(Key::Space);
+    Frames(1);
+    Keys::Release(Key::Space);
+    EXPECT_EQ(log.Count(NotificationName::NotifySkipAIShow), skips + 1);
+    ASSERT_TRUE(waitFor([&] { return core.IsMyTurn() && page->BottomActived(); }));
+    EXPECT_EQ(core.Step(), BattleStep::Expand);
+}
+
 TEST_F(BattlePageTest, NextStepIsIgnoredWhileTheCurtainPlays) {
     StartDuel();
     BusLog log({NotificationName::NotifyCurtainOpened});
@@ -257,7 +321,7 @@ TEST_F(BattlePageTest, DefeatNoticeNamesThePlayer) {
     OpenPage();
     Player* p2 = core.GetPlayer(2);
     NotificationCenter::Instance().Post(NotificationName::NotifyPlayerSurrender, p2);
-    EXPECT_EQ(page->DefeatTips->Text, "P2 主动投降");
+    EXPECT_EQ(page->DefeatTips->Text, Format(LocalText::HAS_SURRENDERED(), "P2"));
     EXPECT_FLOAT_EQ(page->DefeatTips->GetColor().a, 1);
     Seconds(3.2f);
     EXPECT_LT(page->DefeatTips->GetColor().a, 0.01f);

@@ -172,7 +172,7 @@ TEST_F(HudPanelsTest, OnlineSurrenderAsksFirstThenGoesThroughTheHub) {
     pause->Surrender();
     auto* hint = TopPanel<StandardHintCtrl>();
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->Title->Text, "投降");
+    EXPECT_EQ(hint->Title->Text, LocalText::SURRENDER_TITLE());
     EXPECT_FALSE(core.My()->Defeated);
     hint->Confirm();
     EXPECT_TRUE(core.My()->Defeated);
@@ -191,6 +191,18 @@ TEST_F(HudPanelsTest, HelpPagesFollowTheTableAndCountFromOne) {
     help->PageCtrl->Step(1);
     EXPECT_EQ(help->PageText->Text, "2 / " + std::to_string(help->PageCount()));
     EXPECT_NE(help->SubTitle->Text, first);
+    // Every page shows its own small board, never an empty box.
+    help->PageCtrl->Step(-1);
+    for (int i = 0; i < help->PageCount(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) help->PageCtrl->Step(1);
+        ASSERT_EQ(help->CurrentPage(), i);
+        std::vector<Node*> boards;
+        for (auto& c : help->Picture->Children())
+            if (c->Name() == "Board" && !c->IsDestroyed()) boards.push_back(c.get());
+        ASSERT_EQ(boards.size(), 1u);
+        EXPECT_GE(boards[0]->Children().size(), 4u);
+    }
 }
 
 TEST_F(HudPanelsTest, ResultVideoPaysOnceAndTheBreakReportsTheOnlyAdEvent) {
@@ -251,8 +263,9 @@ TEST_F(HudPanelsTest, LadderWinArchivesTheRecordAndUpdatesTheMapsStatistics) {
 TEST_F(HudPanelsTest, PressingABarExplainsItsRoundUntilTheFingerLifts) {
     StartDuel();
     OpenPage();
-    Recorder::Instance().TheRecord().Sections = {{100, 5, 2}, {400, 9, 4}};
     core.End(true);
+    // The last round ends where the battle does: no closing bar.
+    Recorder::Instance().TheRecord().Sections = {{100, 5, 2}, {core.CalScore(core.MySeat()), 9, 4}};
     GameResultCtrl* result = OpenResult(true);
     ASSERT_NE(result, nullptr);
     Seconds(3);
@@ -262,7 +275,7 @@ TEST_F(HudPanelsTest, PressingABarExplainsItsRoundUntilTheFingerLifts) {
     EXPECT_EQ(result->Bars()[1]->GetColor(), result->SELECTED);
     EXPECT_EQ(result->Bars()[0]->GetColor(), result->UNSELECTED);
     EXPECT_TRUE(result->ItemInfo->ActiveSelf());
-    EXPECT_EQ(result->ItemInfoText->Text, Format(LocalText::SECTION_DETAIL(), 2, 400, 9, 4));
+    EXPECT_EQ(result->ItemInfoText->Text, Format(LocalText::SECTION_DETAIL(), 2, core.CalScore(core.MySeat()), 9, 4));
     result->FingerUp();
     EXPECT_EQ(result->Bars()[1]->GetColor(), result->UNSELECTED);
     EXPECT_FALSE(result->ItemInfo->ActiveSelf());
@@ -286,6 +299,62 @@ TEST_F(HudPanelsTest, DefeatStillArchivesButCountsNothing) {
     // The recent games' list lives in the stored profile: it must name the archived game.
     EXPECT_TRUE(store.Has(ArchiveKey::Profile));
     EXPECT_FALSE(GameData::Instance().AchievementCompleteShow);
+}
+
+// A defeat played out by the rules: the bars follow the person's own falling score, scaled to the
+// best round, inside the frame.
+TEST_F(HudPanelsTest, DefeatGraphFollowsItsOwnScoresToTheEnd) {
+    MapInfo info = MakeMap({"S1:2 S2:40 P"});
+    std::string error;
+    ASSERT_TRUE(core.InitNew(BattleMode::Tournament, info, Seats(2, {}, {0, 1}), 1, &error)) << error;
+    OpenPage();
+    SkipOpening();
+    for (int round = 0; round < 20 && core.Step() != BattleStep::Finish; ++round) {
+        for (int i = 0; i < 600 && !(core.IsMyTurn() && page->BottomActived()) && core.Step() != BattleStep::Finish; ++i) {
+            if (!core.IsMyTurn()) core.AI_Tick();  // the scene's routine is not here
+            Frames(1);
+        }
+        if (core.Step() == BattleStep::Finish) break;
+        page->NextStep();  // the person only waits
+        Seconds(0.6f);
+        page->NextStep();
+        Seconds(0.1f);
+    }
+    ASSERT_EQ(core.Step(), BattleStep::Finish);
+    ASSERT_FALSE(page->WinOrLose());
+    const std::vector<Section> rounds = Recorder::Instance().TheRecord().Sections;
+    ASSERT_FALSE(rounds.empty());
+    GameResultCtrl* result = OpenResult(false);
+    ASSERT_NE(result, nullptr);
+    Seconds(3);
+    const auto& graph = result->GraphSections();
+    // One bar per round, closed by the end when the score moved after the last round began.
+    std::vector<Section> expected = rounds;
+    if (rounds.back().Score != result->TheScore()) expected.push_back({result->TheScore(), 0, 0});
+    ASSERT_EQ(graph.size(), expected.size());
+    for (std::size_t i = 0; i < graph.size(); ++i) EXPECT_EQ(graph[i].Score, expected[i].Score);
+    EXPECT_LT(graph.back().Score, graph.front().Score) << "the stronghold fell: the score with it";
+    ASSERT_EQ(result->Bars().size(), graph.size());
+    int best = 0;
+    for (const Section& s : graph) best = std::max(best, s.Score);
+    float full = 0;
+    for (Image* bar : result->Bars()) full = std::max(full, bar->SizeDelta.y);
+    for (std::size_t i = 0; i < graph.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(result->Bars()[i]->SizeDelta.y, full * static_cast<float>(graph[i].Score) / static_cast<float>(best), 1.0f);
+    }
+    EXPECT_LT(result->Bars().back()->SizeDelta.y, full);
+    // The bars stay inside the frame, over a scale that names the best round.
+    const Rect board = result->GraphBoard->ScreenRect();
+    for (Image* bar : result->Bars()) {
+        const Rect r = bar->ScreenRect();
+        EXPECT_GT(r.x, board.x);
+        EXPECT_LT(r.x + r.w, board.x + board.w);
+        EXPECT_LT(r.y + r.h, board.y + board.h);
+    }
+    auto* topValue = dynamic_cast<Label*>(result->GraphBoard->Find("GraphTopValue"));
+    ASSERT_NE(topValue, nullptr);
+    EXPECT_EQ(topValue->Text, std::to_string(best));
 }
 
 TEST_F(HudPanelsTest, ReplayEndArchivesAndUpdatesNothing) {

@@ -193,6 +193,58 @@ TEST(CameraCtrlTest, TurningTheScreenResetsTheZoomAndItsLimits) {
     EXPECT_FLOAT_EQ(zoom.Zoom, zoom.ZoomMin);
 }
 
+// With the view's size known, the edge cells can come out from under the HUD, but never so far
+// that less than a third of the view shows the map.
+TEST(CameraCtrlTest, LimitsLeaveAThirdOfTheViewOnTheMap) {
+    const Vec2 bound{20, 10};
+    for (const Vec2 half : {Vec2{6.75f, 12}, Vec2{30, 53}}) {
+        SCOPED_TRACE(half.x);
+        const Vec2 far = CameraMoveCtrl::Limit({-100, -100}, bound, false, half);
+        EXPECT_LT(far.x, 0) << "the first column can move right of the middle";
+        EXPECT_LT(far.y, 0);
+        const float left = -Map::TILE_W / 2, right = bound.x + Map::TILE_W / 2;
+        const float shown = std::min(far.x + half.x, right) - std::max(far.x - half.x, left);
+        EXPECT_GE(shown + 1e-3f, std::min(right - left, 2 * half.x / 3));
+        const Vec2 other = CameraMoveCtrl::Limit({100, 100}, bound, false, half);
+        EXPECT_GT(other.x, bound.x);
+        EXPECT_GT(other.y, bound.y);
+        // Inside the old limits nothing moves.
+        EXPECT_EQ(CameraMoveCtrl::Limit({5, 5}, bound, false, half), (Vec2{5, 5}));
+    }
+}
+
+// The wheel zooms about the pointer: the world point under it stays under it.
+TEST(CameraCtrlTest, WheelZoomKeepsThePointUnderThePointer) {
+    GameData::Instance().Reset();
+    GameData::Instance().CameraBound = {40, 40};
+    Camera camera;
+    camera.ScreenSize = {540, 960};
+    camera.Position = {20, 20, -100};
+    CameraZoomCtrl zoom(&camera);
+    zoom.Zoom = camera.OrthographicSize = 12;
+    zoom.ZoomMin = 6;
+    zoom.ZoomMax = 36;
+    const Vec2 pointer{100, 800};
+    const Vec3 before = camera.ScreenToWorld(pointer);
+    for (const float ratio : {0.8f, 1.5f}) {
+        zoom.ZoomAbout(ratio, pointer);
+        const Vec3 after = camera.ScreenToWorld(pointer);
+        EXPECT_NEAR(after.x, before.x, 1e-3f);
+        EXPECT_NEAR(after.y, before.y, 1e-3f);
+    }
+    GameData::Instance().Reset();
+}
+
+TEST(CameraCtrlTest, ZoomingOutReachesTheWholeMapInBothOrientations) {
+    const Vec2 largest{35 * Map::TILE_W, 29 * 1.68f};  // the biggest ladder map
+    for (const Vec2 screen : {Vec2{540, 960}, Vec2{1920, 1080}, Vec2{2560, 1440}, Vec2{360, 640}}) {
+        SCOPED_TRACE(screen.x);
+        const float fit = OrthographicCtrl::FitZoom(largest, screen.x, screen.y);
+        EXPECT_GE(2 * fit, largest.y + 2);
+        EXPECT_GE(2 * fit * screen.x / screen.y, largest.x + Map::TILE_W);
+    }
+}
+
 TEST(BattleLaunchTest, FlagsAreCheckedBeforeAnythingStarts) {
     struct Case {
         std::vector<std::string> args;

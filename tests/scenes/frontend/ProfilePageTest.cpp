@@ -106,8 +106,10 @@ TEST_F(ProfilePageTest, ARowShowsTheGraphTheDateAndReplaysOnlyACurrentRecord) {
     EXPECT_EQ(row->Score->Text, "1234");
     EXPECT_EQ(row->Round->Text, Format(LocalText::S_ROUND(), 7));
     ASSERT_EQ(row->Bars().size(), 3u);
-    EXPECT_FLOAT_EQ(row->Bars()[2]->SizeDelta.y, RecordItemCtrl::GRAPH_HEIGHT);
-    EXPECT_FLOAT_EQ(row->Bars()[1]->SizeDelta.y, RecordItemCtrl::GRAPH_HEIGHT / 2);
+    // The best round fills the graph inside its margin; the others follow it.
+    EXPECT_LT(row->Bars()[2]->SizeDelta.y, RecordItemCtrl::GRAPH_HEIGHT);
+    EXPECT_GT(row->Bars()[2]->SizeDelta.y, RecordItemCtrl::GRAPH_HEIGHT * 0.7f);
+    EXPECT_NEAR(row->Bars()[1]->SizeDelta.y, row->Bars()[2]->SizeDelta.y / 2, 1);
     EXPECT_EQ(row->GraphItem->GetColor(), Color::Rgba8(92, 164, 74, 255)) << "the ladder map's colour";
     EXPECT_TRUE(row->Replay->ActiveSelf());
     EXPECT_FALSE(row->OldVersion->ActiveSelf());
