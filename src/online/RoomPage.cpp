@@ -303,7 +303,7 @@ MultiplayerItemCtrl* AddItem(UiNode* root, RoomPage* page, int k) {
     ctrl->Style->PreserveAspect = true;
     ctrl->Name = AddText(row, "Name", {30, 0}, {400, 60}, 38, Color::White(), true, TextAlign::Left);
     ctrl->Handle = AddButton(row, "Handle", {330, 0}, {300, 80}, "", PanelStyle::INK_SOFT);
-    ctrl->StateText = AddText(ctrl->Handle, "State", {-20, 0}, {240, 60}, 32, Color::White(), true);
+    ctrl->StateText = AddText(ctrl->Handle, "State", {-36, 0}, {210, 60}, 30, Color::White(), true);
     ctrl->HandleIcon = AddImage(ctrl->Handle, "Icon", {120, 0}, {44, 44}, Color::White(), "IconGear");
     ctrl->Handle->AddListener([page, k] { page->HandlePlayerItem(k); });
     return ctrl;
