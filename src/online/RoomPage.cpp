@@ -232,6 +232,7 @@ void RoomPage::EnterBattle() {
     GlobalNetwork& net = GlobalNetwork::Instance();
     if (!net.IsMasterClient() || !_values) return;
     if (!RoomRules::StartAllowed(net.Multiplayers(), _values->groups)) {
+        Log::Info("RoomPage: the start needs two teams that hold a person or a computer");
         if (Tips) GameHelper::ShakerTips(Tips, LocalText::START_NEED_TEAMS(), -620, -560, StartButton);
         Frontend::Sound(AssetName::UI_Error);
         return;

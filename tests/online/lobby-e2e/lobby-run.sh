@@ -39,6 +39,7 @@ expect() {  # log pattern
 }
 [ $arc -eq 0 ] || { echo "copy A exited with $arc" >&2; fail=1; }
 [ $brc -eq 0 ] || { echo "copy B exited with $brc" >&2; fail=1; }
+expect a.log 'the start needs two teams'
 expect a.log 'RoomPage.EnterBattle: seat 1 of 4 (host)'
 expect b.log 'RoomPage.EnterBattle: seat 3 of 4'
 expect a.log 'Scene Battle'
