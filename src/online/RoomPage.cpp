@@ -283,6 +283,7 @@ void RoomPage::EnterBattle(bool host) {
 
 void RoomPage::LeaveRoom() {
     Frontend::Sound(AssetName::UI_Click);
+    Log::Info("RoomPage: leaving room '" + GlobalNetwork::Instance().RoomName() + "'");
     GlobalNetwork::Instance().LeaveRoom();
     Hide();
 }

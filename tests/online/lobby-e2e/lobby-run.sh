@@ -47,7 +47,9 @@ expect b.log 'Scene Battle'
 expect none.log 'no room service is configured'
 # Another version leaves at once with the hint.
 expect e.log 'is of another version'
-# The back key: the form closes first, then the lobby goes home.
+# The back key: the form closes, the room is left, then the lobby goes home.
+expect wide.log "RoomPage: leaving room"
+
 expect wide.log 'Scene Lobby'
 grep -A100 'Scene Lobby' "$out/wide.log" | grep -q 'Scene Home' || { echo "wide.log: the back key did not go home" >&2; fail=1; }
 for f in shots-a/05-room-host-panel.png shots-b/12-room-guest.png shots-b/14-battle-guest.png shots-none/lobby.png; do
