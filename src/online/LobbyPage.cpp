@@ -76,7 +76,11 @@ void LobbyPage::Start() {
     if (Region) Region->OnValueChanged = [this](int v) {
         if (v >= 0 && v < static_cast<int>(Region->Options().size())) SelectRegion(Region->Options()[static_cast<std::size_t>(v)]);
     };
-    GlobalNetwork::Instance().Connect();
+    GlobalNetwork& net = GlobalNetwork::Instance();
+    // Back from a battle the session is still connected, but this page has seen neither the
+    // regions nor the rooms: connect to the same region again to hear them.
+    if (net.IsConnected()) net.Connect(net.CloudRegion());
+    else net.Connect();
 }
 
 void LobbyPage::Update(float) {
