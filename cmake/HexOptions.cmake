@@ -11,6 +11,10 @@ if(HEXPANSE_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hex_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(HEXPANSE_TSAN)
+  target_compile_options(hex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(hex_options INTERFACE -fsanitize=thread)
+endif()
 
 # Globs files: hex_glob(OUT [RECURSE] PATTERN...). New and removed files are picked up at the
 # next build without a glob check on every build: the folders searched are configure

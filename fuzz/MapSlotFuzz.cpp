@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static hex::MemoryKeyValueStore store;
     static const bool ready = [] {
         hex::Log::SetSink([](hex::LogLevel, std::string_view) {});
-        hex::Storage::Install(&store);
         return true;
     }();
     (void)ready;
@@ -23,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Set(hex::MapInfo::SlotKey(4), value);
     hex::MapInfo info;
     info.Name = "before";
-    if (hex::MapInfo::Load(4, info)) {
-        hex::MapInfo::Save(5, info);
+    if (hex::MapInfo::Load(store, 4, info)) {
+        hex::MapInfo::Save(store, 5, info);
         hex::MapInfo back;
-        if (!hex::MapInfo::Load(5, back) || back.ToText() != info.ToText()) std::abort();
+        if (!hex::MapInfo::Load(store, 5, back) || back.ToText() != info.ToText()) std::abort();
     } else if (info.Name != "before") {
         std::abort();  // a failed load leaves the description as it was
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CliInput.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/Hub.h"
 #include "base/Storage.h"
@@ -39,8 +40,8 @@ Instr HumanMove(BattleCore& core, RandomX& d) {
     return Instr(Instr::CODE_GROWUP, seat, tile->Index, static_cast<std::uint16_t>(value));
 }
 
-bool PlayOut(int humanSeed, int maxRounds, nlohmann::ordered_json* trace) {
-    BattleCore& core = BattleCore::Instance();
+bool PlayOut(Battle& battle, int humanSeed, int maxRounds, nlohmann::ordered_json* trace) {
+    BattleCore& core = battle.Core();
     RandomX d(humanSeed);
     long iterations = 0;
     while (core.Step() != BattleStep::Finish && core.Round() <= maxRounds) {
@@ -49,15 +50,15 @@ bool PlayOut(int humanSeed, int maxRounds, nlohmann::ordered_json* trace) {
             core.AI_Tick();
             continue;
         }
-        if (trace != nullptr) trace->push_back({Recorder::Instance().InstrsCount(), HashText()});
-        Hub::Instance().Input(HumanMove(core, d), false);
+        if (trace != nullptr) trace->push_back({battle.TheRecorder().InstrsCount(), HashText(core)});
+        battle.TheHub().Input(HumanMove(core, d), false);
     }
     return true;
 }
 
-bool PlayRecord(int maxRounds) {
-    BattleCore& core = BattleCore::Instance();
-    Recorder& recorder = Recorder::Instance();
+bool PlayRecord(Battle& battle, int maxRounds) {
+    BattleCore& core = battle.Core();
+    Recorder& recorder = battle.TheRecorder();
     long iterations = 0;
     while (core.Step() != BattleStep::Finish && core.Round() <= maxRounds) {
         if (++iterations > MAX_ITERATIONS) return false;
@@ -66,7 +67,7 @@ bool PlayRecord(int maxRounds) {
         } else if (recorder.IsEnd()) {
             break;
         } else {
-            Hub::Instance().Input(recorder.NextStep(), false);
+            battle.TheHub().Input(recorder.NextStep(), false);
         }
     }
     return true;
@@ -97,12 +98,12 @@ bool OpenDataDir(Args& args) {
     return true;
 }
 
-std::string HashText() {
+std::string HashText(const BattleCore& core) {
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016" PRIx64, BattleCore::Instance().StateDigest());
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, core.StateDigest());
     return hash;
 }
 
-std::string CurrentRecordText() { return Recorder::EncodeRecord(Recorder::Instance().TheRecord()); }
+std::string CurrentRecordText(Battle& battle) { return Recorder::EncodeRecord(battle.TheRecorder().TheRecord()); }
 
 }  // namespace hex::cli

@@ -12,6 +12,7 @@
 #include "records/Record.h"
 
 namespace hex {
+class Battle;
 class BattleCore;
 }
 
@@ -23,11 +24,11 @@ Instr HumanMove(BattleCore& core, RandomX& dice);
 // Plays until the battle is finished or `maxRounds` is passed: computer players tick, every
 // person's seat plays HumanMove through the hub. With `trace`, each moment a person is about to
 // act adds [record length, state hash]. Returns false when the step limit was hit.
-bool PlayOut(int humanSeed, int maxRounds, nlohmann::ordered_json* trace);
+bool PlayOut(Battle& battle, int humanSeed, int maxRounds, nlohmann::ordered_json* trace);
 
 // Feeds a replay: recorded instructions while a person is in turn, computer players otherwise,
 // until the battle is finished, the record ends in a person's turn, or `maxRounds` is passed.
-bool PlayRecord(int maxRounds);
+bool PlayRecord(Battle& battle, int maxRounds);
 
 // "--record B64|@FILE": the whole-record Base64 text, or a file holding it.
 Record ReadRecordArg(const std::string& value);
@@ -38,9 +39,9 @@ Record ReadRecordArg(const std::string& value);
 bool OpenDataDir(Args& args);
 
 // The state's 16-digit hash text.
-std::string HashText();
+std::string HashText(const BattleCore& core);
 
 // The current record as stored in the recent games: Base64 of the whole-record bytes.
-std::string CurrentRecordText();
+std::string CurrentRecordText(Battle& battle);
 
 }  // namespace hex::cli

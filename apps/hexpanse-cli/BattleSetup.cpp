@@ -14,6 +14,7 @@
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "base/Log.h"
+#include "base/Storage.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 
@@ -71,20 +72,6 @@ void InstallBuiltInGrades() {
 
 namespace {
 
-class EndWatcher final : public INotificationSubscriber {
-public:
-    std::vector<std::string> AttentionList() override { return {NotificationName::NotifyBattleEnd}; }
-    void Notify(const Notification& n) override {
-        if (const bool* won = n.Data<bool>()) result = *won ? 1 : -1;
-    }
-    int result = 0;
-};
-
-EndWatcher& Watcher() {
-    static EndWatcher watcher;
-    return watcher;
-}
-
 }  // namespace
 
 BattleSetup ParseSetup(const json& doc) {
@@ -107,17 +94,16 @@ BattleSetup ReadSetup(const std::string& path) {
     return ParseSetup(doc);
 }
 
-void InitBattle(const BattleSetup& setup, bool newRecord) {
+void InitBattle(Battle& battle, const BattleSetup& setup, bool newRecord) {
     InstallBuiltInGrades();
     std::string error;
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = battle.Core();
     if (!(newRecord ? core.InitNew(setup.mode, setup.map, setup.players, setup.mySeat, &error)
                     : core.Init(setup.mode, setup.map, setup.players, setup.mySeat, &error)))
         throw UsageError("the battle cannot be set up: " + error);
 }
 
-nlohmann::ordered_json StateJson(int result) {
-    BattleCore& core = BattleCore::Instance();
+nlohmann::ordered_json StateJson(const BattleCore& core, int result) {
     nlohmann::ordered_json out;
     out["round"] = core.Round();
     out["step"] = static_cast<int>(core.Step());
@@ -149,17 +135,22 @@ nlohmann::ordered_json StateJson(int result) {
     return out;
 }
 
-BattleSession::BattleSession() {
+std::vector<std::string> BattleSession::EndWatcher::AttentionList() { return {NotificationName::NotifyBattleEnd}; }
+
+void BattleSession::EndWatcher::Notify(const Notification& n) {
+    if (const bool* won = n.Data<bool>()) result = *won ? 1 : -1;
+}
+
+BattleSession::BattleSession() : _battle(Storage::Instance(), _session) {
     Log::SetSink([](LogLevel, std::string_view) {});
-    Watcher().result = 0;
-    NotificationCenter::Instance().AddSubscriber(&Watcher());
+    _battle.Bus().AddSubscriber(&_watcher);
 }
 
 BattleSession::~BattleSession() {
-    NotificationCenter::Instance().RemoveSubscriber(&Watcher());
+    _battle.Bus().RemoveSubscriber(&_watcher);
     Log::SetSink({});
 }
 
-int BattleSession::Result() const { return Watcher().result; }
+int BattleSession::Result() const { return _watcher.result; }
 
 }  // namespace hex::cli

@@ -40,8 +40,8 @@ int RunArena(Args& args) {
 
     const BattleSetup setup = ReadSetup(*setupPath);
     BattleSession session;
-    InitBattle(setup);  // checks the setup once and brings the built-in grade rows
-    NotificationCenter::Instance().SetEnabled(false);  // nothing listens
+    InitBattle(session.TheBattle(), setup);  // checks the setup once and brings the built-in grade rows
+    session.TheBattle().Bus().SetEnabled(false);  // nothing listens
 
     struct Tally {
         int seats = 0;

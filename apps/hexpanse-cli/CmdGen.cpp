@@ -18,17 +18,17 @@ int RunGen(Args& args) {
     if (!path) throw UsageError("--setup FILE is required");
     const BattleSetup setup = ReadSetup(*path);
     BattleSession session;
-    InitBattle(setup);
+    InitBattle(session.TheBattle(), setup);
     if (svg) {
         const MapInfo& m = setup.map;
         const std::string title = m.Name + " - generator " + std::to_string(m.Creator) + ", " +
                                   std::to_string(m.MaxPlayers) + " players, " + std::to_string(m.MapCol) + "x" +
                                   std::to_string(m.MapRow) + ", seed " + std::to_string(m.MapSeed);
         std::ofstream out(*svg, std::ios::binary);
-        out << MapToSvg(BattleCore::Instance().TheMap(), title);
+        out << MapToSvg(session.Core().TheMap(), title);
         if (!out) throw UsageError("cannot write '" + *svg + "'");
     }
-    std::cout << StateJson(session.Result()).dump() << "\n";
+    std::cout << StateJson(session.Core(), session.Result()).dump() << "\n";
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
 #include "records/Recorder.h"
 #include "store/DeviceLanguage.h"
 
@@ -43,40 +42,40 @@ int RunLadder(Args& args) {
     const auto& grade = Row<GameGradeTableData>(TableDataSheet::GameGrade, ParseInt(*gradeEntry, "--grade"), "grade");
 
     Options::SetDeviceLanguage(LocaleLanguage());
-    GameData& data = GameData::Instance();
+    BattleSession session;
+    Battle& battle = session.TheBattle();
+    Session& data = session.Person();
     data.TheOptions = Options{};  // new options follow the device's language
     if (stored) {
-        CollectLog([] {
-            GameHelper::LoadArchive(ArchiveKey::Profile);
-            GameHelper::LoadArchive(ArchiveKey::Options);
+        CollectLog([&] {
+            GameHelper::LoadArchive(data, battle.Store(), ArchiveKey::Profile);
+            GameHelper::LoadArchive(data, battle.Store(), ArchiveKey::Options);
         });
     }
     const int useStyle = style ? ParseInt(*style, "--style") : data.TheProfile.UseTileStyle;
     if (seed) {
         // Repeatable seeds: the set-up's draws come from this sequence instead of the clock.
         auto dice = std::make_shared<RandomX>(ParseInt(*seed, "--seed"));
-        GameHelper::SetSeedSource([dice] {
+        battle.SetSeedSource([dice] {
             const std::int32_t v = dice->Next();
             return v != 0 ? v : 1;  // map seed 0 would mean "no generator"
         });
     }
-    BattleSession session;
     bool ok = false;
-    const std::string log = CollectLog([&] { ok = GameHelper::EnterLadderBattle(map, size, grade, useStyle); });
-    GameHelper::SetSeedSource({});
+    const std::string log = CollectLog([&] { ok = GameHelper::EnterLadderBattle(battle, map, size, grade, useStyle); });
     if (!ok) throw UsageError("the ladder battle cannot be set up: " + log);
 
     nlohmann::ordered_json moments = nlohmann::ordered_json::array();
-    const bool ended = PlayOut(humanSeed, maxRounds, trace ? &moments : nullptr);
-    nlohmann::ordered_json state = StateJson(session.Result());
-    state["mapSeed"] = BattleCore::Instance().TheMapInfo().MapSeed;
-    state["battleSeed"] = BattleCore::Instance().TheMapInfo().BattleSeed;
-    if (record) state["record"] = CurrentRecordText();
+    const bool ended = PlayOut(battle, humanSeed, maxRounds, trace ? &moments : nullptr);
+    nlohmann::ordered_json state = StateJson(session.Core(), session.Result());
+    state["mapSeed"] = session.Core().TheMapInfo().MapSeed;
+    state["battleSeed"] = session.Core().TheMapInfo().BattleSeed;
+    if (record) state["record"] = CurrentRecordText(battle);
     if (trace) state["trace"] = std::move(moments);
-    if (stored && BattleCore::Instance().Step() == BattleStep::Finish) {
+    if (stored && session.Core().Step() == BattleStep::Finish) {
         // As the result panel does: the game joins the recent games and the profile is stored.
-        if (Recorder::Instance().ArchiveCurrent()) state["archived"] = data.TheProfile.RecordKeys.back();
-        GameHelper::SaveArchive(ArchiveKey::Profile);
+        if (battle.TheRecorder().ArchiveCurrent()) state["archived"] = data.TheProfile.RecordKeys.back();
+        GameHelper::SaveArchive(data, battle.Store(), ArchiveKey::Profile);
     }
     std::cout << state.dump() << "\n";
     return ended ? 0 : 3;

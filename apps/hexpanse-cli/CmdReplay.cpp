@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CliTables.h"
 #include "battle/BattleCore.h"
+#include "base/Storage.h"
 #include "records/Recorder.h"
 
 namespace hex::cli {
@@ -19,7 +20,7 @@ Record RecordFrom(Args& args) {
     if (given && archived) throw UsageError("give --record or --archived, not both");
     if (given) return ReadRecordArg(*given);
     if (!archived) throw UsageError("--record B64|@FILE (or --archived KEY) is required");
-    std::optional<Record> record = Recorder::LoadArchived(*archived);
+    std::optional<Record> record = Recorder::LoadArchived(Storage::Instance(), *archived);
     if (!record) throw UsageError("--archived: no readable record under '" + *archived + "'");
     return std::move(*record);
 }
@@ -40,9 +41,9 @@ int RunReplay(Args& args) {
     BattleSession session;
     InstallBuiltInGrades();
     std::string error;
-    if (!BattleCore::Instance().InitReplay(record, &error)) throw UsageError("the record cannot be replayed: " + error);
-    const bool ended = PlayRecord(maxRounds);
-    std::cout << StateJson(session.Result()).dump() << "\n";
+    if (!session.Core().InitReplay(record, &error)) throw UsageError("the record cannot be replayed: " + error);
+    const bool ended = PlayRecord(session.TheBattle(), maxRounds);
+    std::cout << StateJson(session.Core(), session.Result()).dump() << "\n";
     return ended ? 0 : 3;
 }
 
@@ -71,7 +72,7 @@ int RunContinue(Args& args) {
     } else if (mode) {
         const int m = ParseInt(*mode, "--stored");
         if (m < 0 || m > 3) throw UsageError("--stored: a mode from 0 to 3");
-        std::optional<Record> stored = Recorder::LoadCurrent(static_cast<BattleMode>(m));
+        std::optional<Record> stored = Recorder::LoadCurrent(Storage::Instance(), static_cast<BattleMode>(m));
         if (!stored) throw UsageError("--stored: no readable current record of mode " + *mode);
         record = std::move(*stored);
     } else {
@@ -85,9 +86,9 @@ int RunContinue(Args& args) {
     BattleSession session;
     InstallBuiltInGrades();
     std::string error;
-    if (!BattleCore::Instance().InitContinue(record, &error)) throw UsageError("the record cannot be continued: " + error);
-    nlohmann::ordered_json state = StateJson(session.Result());
-    state["instrs"] = Recorder::Instance().InstrsCount();
+    if (!session.Core().InitContinue(record, &error)) throw UsageError("the record cannot be continued: " + error);
+    nlohmann::ordered_json state = StateJson(session.Core(), session.Result());
+    state["instrs"] = session.TheBattle().TheRecorder().InstrsCount();
     std::cout << state.dump() << "\n";
     return 0;
 }

@@ -20,11 +20,11 @@ int RunSim(Args& args) {
     if (!path) throw UsageError("--setup FILE is required");
     const BattleSetup setup = ReadSetup(*path);
     BattleSession session;
-    InitBattle(setup, record);
+    InitBattle(session.TheBattle(), setup, record);
     nlohmann::ordered_json moments = nlohmann::ordered_json::array();
-    const bool ended = PlayOut(humanSeed, maxRounds, trace ? &moments : nullptr);
-    nlohmann::ordered_json state = StateJson(session.Result());
-    if (record) state["record"] = CurrentRecordText();
+    const bool ended = PlayOut(session.TheBattle(), humanSeed, maxRounds, trace ? &moments : nullptr);
+    nlohmann::ordered_json state = StateJson(session.Core(), session.Result());
+    if (record) state["record"] = CurrentRecordText(session.TheBattle());
     if (trace) state["trace"] = std::move(moments);
     std::cout << state.dump() << "\n";
     return ended ? 0 : 3;

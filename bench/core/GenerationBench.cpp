@@ -43,7 +43,7 @@ hex::BattleCore& Seated() {
 void BM_Generate(benchmark::State& state) {
     const int creator = static_cast<int>(state.range(0));
     hex::BattleCore& core = Seated();
-    std::unique_ptr<hex::ICreator> gen = hex::Factory::CreateCreator(creator);
+    std::unique_ptr<hex::ICreator> gen = hex::Factory::CreateCreator(core, creator);
     int seed = 1;
     for (auto _ : state) {
         const hex::MapInfo info = LadderInfo(creator, seed++);
@@ -58,7 +58,7 @@ void BM_ElectricOnGeneratedMap(benchmark::State& state) {
     hex::BattleCore& core = Seated();
     const hex::MapInfo info = LadderInfo(creator, 1);
     core.MapDice().SetSeed(info.MapSeed);
-    hex::Factory::CreateCreator(creator)->Generate(info);
+    hex::Factory::CreateCreator(core, creator)->Generate(info);
     hex::Electric& electric = hex::Electric::Instance();
     electric.CalConductivityTile(core.TheMap());
     electric.Calculate(core);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "base/Log.h"
@@ -44,7 +45,7 @@ bool Ready() {
     }
     RegisterBattleScene();
     App::RegisterScene("Empty", [](Scene&) {});
-    GameHelper::SetSeedSource([] { return 20261223; });
+    Battle::Current().SetSeedSource([] { return 20261223; });
     state = 1;
     return true;
 }

@@ -12,7 +12,7 @@
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "engine/Ui.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/ProfilePage.h"
@@ -101,7 +101,7 @@ void BM_DecodeRecentGames(benchmark::State& state) {
     std::size_t instrs = 0;
     for (auto _ : state) {
         for (const std::string& key : GameData::Instance().TheProfile.RecordKeys) {
-            std::optional<Record> r = Recorder::LoadArchived(key);
+            std::optional<Record> r = Recorder::LoadArchived(Storage::Instance(), key);
             instrs += r ? r->Instrs.size() : 0;
         }
         benchmark::DoNotOptimize(instrs);

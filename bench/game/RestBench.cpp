@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "base/Log.h"
@@ -58,7 +59,7 @@ bool Ready() {
         return false;
     }
     RegisterBattleScene();
-    GameHelper::SetSeedSource([] { return 20261225; });
+    Battle::Current().SetSeedSource([] { return 20261225; });
     static const bool atExit = [] { return std::atexit([] { App::Instance().Shutdown(); }) == 0; }();
     (void)atExit;
     state = 1;

@@ -14,7 +14,7 @@
 #include "content/TableDataManager.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GlobalScript.h"

@@ -8,7 +8,8 @@
 #include "battle/NotificationName.h"
 #include "base/Log.h"
 #include "content/TableData.h"
-#include "records/GameData.h"
+#include "battle/Battle.h"
+#include "records/Session.h"
 
 namespace hex {
 
@@ -27,7 +28,7 @@ int Balance::Judge() {
         if (p->Defeated || bySeat.count(p->Seat) != 0) continue;
         _core.ClearTiles(p->Seat);
         p->Defeated = true;
-        NotificationCenter::Instance().Post(NotificationName::NotifyPlayerDefeated, p);
+        _core.Bus().Post(NotificationName::NotifyPlayerDefeated, p);
     }
     const Player* my = _core.My();
     if (my == nullptr) return 0;
@@ -39,7 +40,7 @@ int Balance::Judge() {
 void Balance::Settle(bool winOrLose) {
     if (!winOrLose) return;
     const MapInfo& info = _core.TheMapInfo();
-    GameData& data = GameData::Instance();
+    Session& data = _core.TheBattle().TheSession();
     Profile& profile = data.TheProfile;
     switch (_core.Mode()) {
         case BattleMode::Tournament: {

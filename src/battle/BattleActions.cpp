@@ -2,6 +2,7 @@
 // the checks after them and the computer players' ticks.
 #include <algorithm>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/Electric.h"
 #include "battle/NotificationCenter.h"
@@ -24,7 +25,7 @@ bool BattleCore::Expand(std::uint8_t seat, std::uint16_t source, std::uint16_t t
 bool BattleCore::ExpandEnd(std::uint8_t) {
     if (_step != BattleStep::Expand) return false;
     _step = BattleStep::Growup;
-    NotificationCenter::Instance().Post(NotificationName::NotifyExpandEnd);
+    Bus().Post(NotificationName::NotifyExpandEnd);
     return true;
 }
 
@@ -39,7 +40,7 @@ bool BattleCore::Growup(std::uint8_t seat, std::uint16_t source, std::uint16_t v
 
 bool BattleCore::GrowupEnd(std::uint8_t) {
     if (_step != BattleStep::Growup) return false;
-    NotificationCenter::Instance().Post(NotificationName::NotifyGrowupEnd);
+    Bus().Post(NotificationName::NotifyGrowupEnd);
     return true;
 }
 
@@ -48,12 +49,12 @@ bool BattleCore::Surrender(std::uint8_t seat) {
     if (player == nullptr || player->Defeated) return false;
     ClearTiles(seat);
     player->Defeated = true;
-    NotificationCenter::Instance().Post(NotificationName::NotifyPlayerSurrender, player);
+    Bus().Post(NotificationName::NotifyPlayerSurrender, player);
     return true;
 }
 
 void BattleCore::Expand(Player* /*player: the source's owner*/, Tile* source, Tile* target) {
-    NotificationCenter& bus = NotificationCenter::Instance();
+    NotificationCenter& bus = Bus();
     TileExpand e;
     e.Source = source;
     e.Target = target;
@@ -97,7 +98,7 @@ void BattleCore::Expand(Player* /*player: the source's owner*/, Tile* source, Ti
     const int power = source->Power;
     const bool supplied = source->Voltage > 0;
     if (power - (supplied ? 1 : 0) <= 0 || target->Power > 0) {
-        Electric::Instance().Calculate(*this);
+        _battle.Supply().Calculate(*this);
     } else {
         SetTileSeat(target, source->Seat());
         int moved = 0;
@@ -120,7 +121,7 @@ void BattleCore::Expand(Player* /*player: the source's owner*/, Tile* source, Ti
             SetTileSeat(source, Player::NONE);
         }
         e.TargetAdd = moved;
-        Electric::Instance().Calculate(*this);
+        _battle.Supply().Calculate(*this);
         if (target->Voltage > 0) {
             target->Attack = target->Power - 1;
         } else {
@@ -137,7 +138,7 @@ void BattleCore::Growup(Player* player, Tile* source, std::uint16_t value) {
     player->Power += value;
     source->Attack = 1;
     source->Power += value;
-    NotificationCenter::Instance().Post(NotificationName::NotifyGrowup, TileGrowup{source, value});
+    Bus().Post(NotificationName::NotifyGrowup, TileGrowup{source, value});
 }
 
 void BattleCore::Restrict(const Tile* source, Tile* target) {

@@ -2,6 +2,7 @@
 // re-runs every turn up to where the person left it) and replaying a finished one.
 #include "battle/BattleContinue.h"
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/GameConstant.h"
 #include "battle/Hub.h"
@@ -38,10 +39,10 @@ constexpr long long MAX_CATCH_UP_TICKS = 10'000'000;
 
 bool BattleCore::InitContinue(const Record& record, std::string* error) {
     if (!Init(record.Mode, record.TheMapInfo, FreshPlayers(record.Players), record.MySeat, error)) return false;
-    Recorder& recorder = Recorder::Instance();
+    Recorder& recorder = _battle.TheRecorder();
     recorder.Insert(record);
     _synchronizing = true;
-    Hub& hub = Hub::Instance();
+    Hub& hub = _battle.TheHub();
     for (long long ticks = 0;; ++ticks) {
         // A battle that already ended stops here: there is nothing left to continue.
         if (_step == BattleStep::Finish) break;
@@ -65,7 +66,7 @@ bool BattleCore::InitContinue(const Record& record, std::string* error) {
 
 bool BattleCore::InitReplay(const Record& record, std::string* error) {
     if (!Init(BattleMode::Playback, record.TheMapInfo, FreshPlayers(record.Players), record.MySeat, error)) return false;
-    Recorder::Instance().Insert(record);
+    _battle.TheRecorder().Insert(record);
     _mapInfo.HasFog = false;
     return true;
 }
@@ -78,7 +79,7 @@ const GateMapTableData* GateOf(const Record& record) {
 }
 
 bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error) {
-    const std::optional<Record> record = Recorder::LoadCurrent(mode);
+    const std::optional<Record> record = Recorder::LoadCurrent(core.TheBattle().Store(), mode);
     if (!record) {
         if (error) *error = "no readable stored battle of this mode";
         return false;
@@ -92,7 +93,7 @@ bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error) {
     if (record->Mode == BattleMode::Challenge && core.GateData() == nullptr)
         Log::Warning("SetUpContinue: gate " + std::to_string(record->TheMapInfo.GameEntry) + " is not in the tables");
     // The battle scene is built from the state the catch-up reaches, not from its notifications.
-    NotificationCenter& bus = NotificationCenter::Instance();
+    NotificationCenter& bus = core.Bus();
     const bool enabled = bus.Enabled();
     bus.SetEnabled(false);
     const bool ready = core.InitContinue(*record, error);
@@ -100,12 +101,12 @@ bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error) {
     return ready;
 }
 
-bool OfferContinue(BattleMode mode) {
-    const std::optional<Record> record = Recorder::LoadCurrent(mode);
+bool OfferContinue(Battle& battle, BattleMode mode) {
+    const std::optional<Record> record = Recorder::LoadCurrent(battle.Store(), mode);
     if (!record || record->Version != GameConstant::BATTLE_VERSION || record->Instrs.empty()) return false;
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = battle.Core();
     // Nothing is drawn yet: the catch-up's notifications would only reach the page underneath.
-    NotificationCenter& bus = NotificationCenter::Instance();
+    NotificationCenter& bus = battle.Bus();
     const bool enabled = bus.Enabled();
     bus.SetEnabled(false);
     core.SetGateData(GateOf(*record));
@@ -114,7 +115,7 @@ bool OfferContinue(BattleMode mode) {
     if (!ready) return false;
     if (core.Step() != BattleStep::Finish) return true;
     Log::Warning("OfferContinue: the stored battle had already ended; archived as it is");
-    if (Recorder::Instance().ArchiveCurrent()) SaveArchive(ArchiveKey::Profile);
+    if (battle.TheRecorder().ArchiveCurrent()) SaveArchive(battle.TheSession(), battle.Store(), ArchiveKey::Profile);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "battle/BattleTypes.h"
 
 namespace hex {
+class Battle;
 class BattleCore;
 class GateMapTableData;
 struct Record;
@@ -22,7 +23,6 @@ bool SetUpContinue(BattleCore& core, BattleMode mode, std::string* error = nullp
 // (BattleCore.InitContinue); a record whose battle already ended during the catch-up (the game
 // closed before its result was archived) is archived as it is, the profile stored, and false
 // returned. False too when there is no readable record.
-bool OfferContinue(BattleMode mode);
-
+bool OfferContinue(Battle& battle, BattleMode mode);
 
 }  // namespace hex::GameHelper

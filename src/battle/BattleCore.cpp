@@ -1,6 +1,8 @@
 // Battle set-up, state, the turn cycle, tile operations and queries.
 #include "battle/BattleCore.h"
 
+#include "battle/Battle.h"
+
 #include <set>
 
 #include "battle/Electric.h"
@@ -11,7 +13,6 @@
 #include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "records/GameData.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -29,10 +30,9 @@ bool Fail(std::string* error, const std::string& message) {
 
 }  // namespace
 
-BattleCore& BattleCore::Instance() {
-    static BattleCore instance;
-    return instance;
-}
+BattleCore& BattleCore::Instance() { return Battle::Current().Core(); }
+
+NotificationCenter& BattleCore::Bus() const { return _battle.Bus(); }
 
 void BattleCore::Reset() {
     _mode = BattleMode::Tournament;
@@ -98,7 +98,7 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
     const auto* gradeRow = TableDataManager::Get<GameGradeTableData>(TableDataSheet::GameGrade, info.GameGrade);
     if (gradeRow == nullptr) return Fail(error, "there is no grade row " + std::to_string(info.GameGrade));
     if (info.MapSeed != 0) {
-        if (Factory::CreateCreator(info.Creator) == nullptr)
+        if (Factory::CreateCreator(*this, info.Creator) == nullptr)
             return Fail(error, "map seed " + std::to_string(info.MapSeed) + " needs generator " +
                                    std::to_string(info.Creator) + ", which does not exist");
         std::string why;
@@ -164,7 +164,7 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
     // 7-8. Tile worth and the first supply: every supplied tile counts as newly supplied.
     _tileWorth = CalTileWorth();
     _round = 1;
-    Electric::Instance().Calculate(*this);
+    _battle.Supply().Calculate(*this);
     // 9-10.
     _director->Ready();
     _director->Action(1);
@@ -182,7 +182,7 @@ bool BattleCore::Init(BattleMode mode, const MapInfo& info, const std::vector<Pl
 bool BattleCore::InitNew(BattleMode mode, const MapInfo& info, const std::vector<Player>& participants,
                          std::uint8_t mySeat, std::string* error) {
     if (!Init(mode, info, participants, mySeat, error)) return false;
-    Recorder& recorder = Recorder::Instance();
+    Recorder& recorder = _battle.TheRecorder();
     recorder.Create(mode, info, participants, mySeat);
     const Player* my = My();
     recorder.AddSection(ConvertScore(my->Score), my->Power, static_cast<int>(GetGrowableTiles(_mySeat).size()));
@@ -193,28 +193,15 @@ bool BattleCore::InitNew(BattleMode mode, const MapInfo& info, const std::vector
 
 void BattleCore::InitModules() {
     _automatorDict.clear();
-    for (const int entry : {1, 2, 3, 255, 5}) _automatorDict[entry] = Factory::CreateAutomator(entry);
-    _balance = Factory::CreateBalance(_mapInfo.Balance);
-    _creator = Factory::CreateCreator(_mapInfo.Creator);
-    _director = Factory::CreateDirector(_mapInfo.Director);
+    for (const int entry : {1, 2, 3, 255, 5}) _automatorDict[entry] = Factory::CreateAutomator(*this, entry);
+    _balance = Factory::CreateBalance(*this, _mapInfo.Balance);
+    _creator = Factory::CreateCreator(*this, _mapInfo.Creator);
+    _director = Factory::CreateDirector(*this, _mapInfo.Director);
 }
 
+// The scene places its camera itself (FrameCamera) before it calls this.
 void BattleCore::Start() {
-    GameData& data = GameData::Instance();
-    const int count = _map.TileCount();
-    if (count > 0) {
-        data.CameraBound = _map.GetTileCenter(count - 1);
-        int start = _map.TotalCol() * _map.TotalRow() / 2;
-        for (const Tile& t : _map.Tiles()) {
-            if (t.Seat() == _mySeat) {
-                start = t.Index;
-                break;
-            }
-        }
-        data.CameraStart = _map.GetTileCenter(start);
-    }
-    data.CameraCylinder = _mapInfo.Cylinder;
-    NotificationCenter::Instance().Post(NotificationName::NotifyBattleStart);
+    Bus().Post(NotificationName::NotifyBattleStart);
 }
 
 void BattleCore::ClearPlayers() {
@@ -287,11 +274,11 @@ void BattleCore::NextPlayer() {
         if (!_participants[static_cast<std::size_t>(position)]->Defeated) break;
     }
     SetOperator(_participants[static_cast<std::size_t>(position)]->Seat);
-    NotificationCenter::Instance().Post(NotificationName::NotifyOperatorSet);
+    Bus().Post(NotificationName::NotifyOperatorSet);
     if (_round > round) {
         if (_mode != BattleMode::Playback && !_synchronizing) {
             const Player* my = My();
-            Recorder::Instance().AddSection(ConvertScore(my->Score), my->Power,
+            _battle.TheRecorder().AddSection(ConvertScore(my->Score), my->Power,
                                             static_cast<int>(GetGrowableTiles(_mySeat).size()));
         }
         _director->Action(_round);
@@ -326,7 +313,7 @@ void BattleCore::ClearTiles(std::uint8_t seat) {
         FreeTile(&t);
         indices.push_back(t.Index);
     }
-    NotificationCenter::Instance().Post(NotificationName::NotifyTileClear, indices);
+    Bus().Post(NotificationName::NotifyTileClear, indices);
 }
 
 void BattleCore::DestroyTiles(const std::vector<Tile*>& tiles) {
@@ -334,7 +321,7 @@ void BattleCore::DestroyTiles(const std::vector<Tile*>& tiles) {
         FreeTile(t);
         t->Destroy();
     }
-    NotificationCenter::Instance().Post(NotificationName::NotifyTileDestroy, tiles);
+    Bus().Post(NotificationName::NotifyTileDestroy, tiles);
 }
 
 void BattleCore::SetTileSeat(Tile* tile, std::uint8_t seat) {
@@ -355,7 +342,7 @@ void BattleCore::TilePowerUps(const std::vector<Tile*>& tiles) {
         owner->Score += s;
         owner->TileScore += s;
         if (owner->Seat == _mySeat)
-            NotificationCenter::Instance().Post(NotificationName::NotifyAddScore, ShowValue{t, ConvertScore(s)});
+            Bus().Post(NotificationName::NotifyAddScore, ShowValue{t, ConvertScore(s)});
     }
 }
 

@@ -12,12 +12,15 @@
 #include "battle/Modules.h"
 #include "battle/Player.h"
 #include "battle/RandomX.h"
+#include "battle/SearchMarks.h"
 #include "battle/Tile.h"
 
 namespace hex {
 
+class Battle;
 class GameGradeTableData;
 class GateMapTableData;
+class NotificationCenter;
 struct Record;
 
 // Event payloads, created per event and shared read-only by the receivers.
@@ -50,10 +53,19 @@ struct ShowValue {
 //   "NotifyGameStart", "NotifyExpandEnd", "NotifyGrowupEnd", "NotifyOperatorSet"   none
 
 // The rules engine of one battle: the map, the participants, whose turn and which step,
-// and the two actions, expand and grow. One process-wide instance.
+// and the two actions, expand and grow. Part of one Battle, which it reaches for its supply
+// network, record and bus.
 class BattleCore {
 public:
+    explicit BattleCore(Battle& battle) : _battle(battle) {}
+    BattleCore(const BattleCore&) = delete;
+    BattleCore& operator=(const BattleCore&) = delete;
+
+    // The game's current battle (scene code).
     static BattleCore& Instance();
+
+    Battle& TheBattle() const { return _battle; }
+    NotificationCenter& Bus() const;
 
     // ---- set-up ----
     // Prepares a battle. False (and a message in `error`) when the set-up cannot be built;
@@ -155,7 +167,12 @@ public:
     // the same state gives the same digest on every machine.
     std::uint64_t StateDigest() const;
 
+    // Scratch of the path search (computer players), kept with the battle so each battle
+    // searches on its own.
+    SearchMarks& PathMarks() { return _pathMarks; }
+
 private:
+    Battle& _battle;
     BattleMode _mode = BattleMode::Tournament;
     BattleStep _step = BattleStep::Expand;
     RandomX _mapDice{0};
@@ -176,6 +193,7 @@ private:
     float _tileWorth = 0;
     // A copy of the grade row, taken at set-up: scoring must not depend on the tables staying put.
     std::shared_ptr<const GameGradeTableData> _grade;
+    SearchMarks _pathMarks;
 };
 
 }  // namespace hex

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/Electric.h"
 #include "battle/NotificationCenter.h"
@@ -16,7 +17,7 @@ constexpr int FULL_BONUS = 100;  // percent
 }
 
 float BattleCore::CalTileWorth() {
-    const int conductive = Electric::Instance().CalConductivityTile(_map);
+    const int conductive = _battle.Supply().CalConductivityTile(_map);
     // Nothing can ever be supplied on a map without strongholds, so nothing is scored there.
     if (conductive == 0) return 0.0f;
     const float tiles = static_cast<float>(_map.TotalRow() * _map.TotalCol());
@@ -81,13 +82,13 @@ void BattleCore::End(bool winOrLose) {
             const int s = CalTileScore(&t, true);
             my->Score += s;
             my->TileScore += s;
-            NotificationCenter::Instance().Post(NotificationName::NotifyAddScore, ShowValue{&t, ConvertScore(s)});
+            Bus().Post(NotificationName::NotifyAddScore, ShowValue{&t, ConvertScore(s)});
         }
     }
     _step = BattleStep::Finish;
-    if (_mode != BattleMode::Playback && !_synchronizing) Recorder::Instance().AddResult(CalScore(_mySeat), _round);
+    if (_mode != BattleMode::Playback && !_synchronizing) _battle.TheRecorder().AddResult(CalScore(_mySeat), _round);
     if (_balance != nullptr) _balance->Settle(winOrLose);
-    NotificationCenter::Instance().Post(NotificationName::NotifyBattleEnd, winOrLose);
+    Bus().Post(NotificationName::NotifyBattleEnd, winOrLose);
 }
 
 }  // namespace hex

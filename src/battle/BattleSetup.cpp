@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Analytics.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/GameHelper.h"
 #include "battle/NotificationCenter.h"
@@ -15,15 +16,10 @@
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 
 namespace hex {
 namespace {
-
-std::function<std::int32_t()>& SeedSource() {
-    static std::function<std::int32_t()> source;
-    return source;
-}
 
 std::string ComputerName(int seat) {
     std::string text = LocalText::PLAYER_N();
@@ -41,15 +37,11 @@ Player Seat(int seat) {
 }
 
 // Every set-up ends the same way: the battle scene is asked for.
-void JumpToBattle() { NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Battle")); }
+void JumpToBattle(Battle& battle) { battle.Bus().Post(NotificationName::NotifySceneJump, std::string("Battle")); }
 
 }  // namespace
 
 namespace GameHelper {
-
-void SetSeedSource(std::function<std::int32_t()> source) { SeedSource() = std::move(source); }
-
-std::int32_t NewSeed() { return SeedSource() ? SeedSource()() : RandomX::DefaultSeed(); }
 
 int AnalyticsMapSize(int mapCol, int mapRow) {
     return RoundToInt(std::sqrt(static_cast<double>(mapCol) * static_cast<double>(mapRow)));
@@ -84,7 +76,7 @@ void AnalyticsGameOver(BattleMode mode, int result, int map, int size, int playe
                                            {"grade", grade}});
 }
 
-bool EnterGateBattle(const GateMapTableData& gate, const MapInfo* parsed) {
+bool EnterGateBattle(Battle& battle, const GateMapTableData& gate, const MapInfo* parsed) {
     MapInfo info;
     if (parsed != nullptr) {
         info = *parsed;
@@ -96,10 +88,10 @@ bool EnterGateBattle(const GateMapTableData& gate, const MapInfo* parsed) {
         }
         info = std::move(*read);
     }
-    info.BattleSeed = NewSeed();
+    info.BattleSeed = battle.NewSeed();
     info.GameEntry = gate.Entry();
 
-    const Profile& profile = GameData::Instance().TheProfile;
+    const Profile& profile = battle.TheSession().TheProfile;
     std::vector<Player> participants;
     if (!info.Players.empty()) {
         participants = info.Players;
@@ -122,21 +114,21 @@ bool EnterGateBattle(const GateMapTableData& gate, const MapInfo* parsed) {
                        AnalyticsMapSize(info.MapCol, info.MapRow), info.MaxPlayers, info.GameGrade);
 
     // The set-up's own notifications are not delivered: the battle scene draws the state it finds.
-    NotificationCenter& bus = NotificationCenter::Instance();
+    NotificationCenter& bus = battle.Bus();
     bus.SetEnabled(false);
     std::string error;
-    const bool ok = BattleCore::Instance().InitNew(BattleMode::Challenge, info, participants, 1, &error);
-    if (ok) BattleCore::Instance().SetGateData(&gate);
+    const bool ok = battle.Core().InitNew(BattleMode::Challenge, info, participants, 1, &error);
+    if (ok) battle.Core().SetGateData(&gate);
     bus.SetEnabled(true);
     if (!ok) {
         Log::Error("EnterGateBattle: gate " + std::to_string(gate.Entry()) + " cannot be set up: " + error);
         return false;
     }
-    JumpToBattle();
+    JumpToBattle(battle);
     return true;
 }
 
-bool EnterLadderBattle(const LadderMapTableData& map, const MapSizeTableData& size, const GameGradeTableData& grade,
+bool EnterLadderBattle(Battle& battle, const LadderMapTableData& map, const MapSizeTableData& size, const GameGradeTableData& grade,
                        int useStyle) {
     MapInfo info;
     info.Name = map.Name();
@@ -144,14 +136,14 @@ bool EnterLadderBattle(const LadderMapTableData& map, const MapSizeTableData& si
     info.MapCol = size.MapCol();
     info.MapRow = size.MapRow();
     info.Cylinder = map.Cylinder();
-    info.MapSeed = NewSeed();
+    info.MapSeed = battle.NewSeed();
     info.RandomSeat = false;
     info.MyStart = grade.MyStart();
     info.AIStart = grade.AiStart();
     info.Balance = map.Balance();
     info.Creator = map.Creator();
     info.Director = map.Director();
-    info.BattleSeed = NewSeed();
+    info.BattleSeed = battle.NewSeed();
     info.GameEntry = map.Entry();
     info.GameGrade = grade.Entry();
     info.HasFog = grade.HasFog();
@@ -159,10 +151,10 @@ bool EnterLadderBattle(const LadderMapTableData& map, const MapSizeTableData& si
     std::vector<int> styles;
     for (const int s : BaseStyles())
         if (s != useStyle) styles.push_back(s);
-    RandomX dealer(NewSeed());
+    RandomX dealer(battle.NewSeed());
     styles = ConfuseList(styles, dealer);
 
-    const Profile& profile = GameData::Instance().TheProfile;
+    const Profile& profile = battle.TheSession().TheProfile;
     std::vector<Player> participants;
     for (int s = 1; s <= info.MaxPlayers; ++s) {
         Player p = Seat(s);
@@ -180,25 +172,25 @@ bool EnterLadderBattle(const LadderMapTableData& map, const MapSizeTableData& si
     AnalyticsGameStart(BattleMode::Tournament, profile.UseTileStyle, info.GameEntry,
                        AnalyticsMapSize(info.MapCol, info.MapRow), info.MaxPlayers, info.GameGrade);
     std::string error;
-    if (!BattleCore::Instance().InitNew(BattleMode::Tournament, info, participants, 1, &error)) {
+    if (!battle.Core().InitNew(BattleMode::Tournament, info, participants, 1, &error)) {
         Log::Error("EnterLadderBattle: map " + std::to_string(map.Entry()) + " cannot be set up: " + error);
         return false;
     }
-    JumpToBattle();
+    JumpToBattle(battle);
     return true;
 }
 
-bool EnterEditorBattle(MapInfo info, int slot, const std::vector<Player>& players) {
-    info.BattleSeed = NewSeed();
+bool EnterEditorBattle(Battle& battle, MapInfo info, int slot, const std::vector<Player>& players) {
+    info.BattleSeed = battle.NewSeed();
     info.GameEntry = slot;
-    AnalyticsGameStart(BattleMode::Debugging, GameData::Instance().TheProfile.UseTileStyle, slot,
+    AnalyticsGameStart(BattleMode::Debugging, battle.TheSession().TheProfile.UseTileStyle, slot,
                        AnalyticsMapSize(info.MapCol, info.MapRow), info.MaxPlayers, info.GameGrade);
     std::string error;
-    if (!BattleCore::Instance().InitNew(BattleMode::Debugging, info, players, 1, &error)) {
+    if (!battle.Core().InitNew(BattleMode::Debugging, info, players, 1, &error)) {
         Log::Error("EnterEditorBattle: slot " + std::to_string(slot) + " cannot be set up: " + error);
         return false;
     }
-    JumpToBattle();
+    JumpToBattle(battle);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 
 namespace hex {
 
+class Battle;
 class GateMapTableData;
 class LadderMapTableData;
 class MapSizeTableData;
@@ -17,14 +17,15 @@ class GameGradeTableData;
 
 namespace GameHelper {
 
+// Each sets up `battle` with its record and asks its bus for the battle scene.
 // A campaign gate: `info` is its parsed map, or none to parse the gate's data here.
 // False (logged) when the gate's map cannot be read or the battle cannot be set up.
-bool EnterGateBattle(const GateMapTableData& gate, const MapInfo* info = nullptr);
+bool EnterGateBattle(Battle& battle, const GateMapTableData& gate, const MapInfo* info = nullptr);
 // A ladder game on a map generated from a new seed.
-bool EnterLadderBattle(const LadderMapTableData& map, const MapSizeTableData& size, const GameGradeTableData& grade,
+bool EnterLadderBattle(Battle& battle, const LadderMapTableData& map, const MapSizeTableData& size, const GameGradeTableData& grade,
                        int useStyle);
 // A test of the map in an editor slot with the participants configured in the editor.
-bool EnterEditorBattle(MapInfo info, int slot, const std::vector<Player>& players);
+bool EnterEditorBattle(Battle& battle, MapInfo info, int slot, const std::vector<Player>& players);
 
 void AnalyticsGameStart(BattleMode mode, int style, int map, int size, int player, int grade);
 void AnalyticsGameOver(BattleMode mode, int result, int map, int size, int player, int grade);
@@ -33,11 +34,6 @@ void AnalyticsGameOver(BattleMode mode, int result, int map, int size, int playe
 int AnalyticsMapSize(int mapCol, int mapRow);
 // The tile styles owned from the start, in table order.
 std::vector<int> BaseStyles();
-
-// Seeds of new battles come from the clock; a headless run installs a source of its own to
-// make them repeatable. An empty function returns to the clock.
-void SetSeedSource(std::function<std::int32_t()> source);
-std::int32_t NewSeed();
 
 }  // namespace GameHelper
 }  // namespace hex

@@ -1,13 +1,11 @@
 #include "battle/Electric.h"
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 
 namespace hex {
 
-Electric& Electric::Instance() {
-    static Electric instance;
-    return instance;
-}
+Electric& Electric::Instance() { return Battle::Current().Supply(); }
 
 void Electric::Calculate(BattleCore& core) {
     Map& map = core.TheMap();

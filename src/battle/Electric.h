@@ -16,11 +16,12 @@ public:
 };
 
 // The supply network: an owned stronghold feeds its owner's Plain tiles connected to it
-// through that owner's Plain tiles. One process-wide instance.
+// through that owner's Plain tiles. Part of one Battle; the lists are scratch of the last run.
 class Electric final : public IElectric {
 public:
     static constexpr int STRONGHOLD_VOLTAGE = 9999;
 
+    // The game's current battle (scene code).
     static Electric& Instance();
 
     // Recomputes every tile's Voltage, then credits the newly supplied tiles and penalises the

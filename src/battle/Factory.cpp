@@ -4,6 +4,6 @@
 
 namespace hex {
 
-std::unique_ptr<IBalance> Factory::CreateBalance(int) { return std::make_unique<Balance>(BattleCore::Instance()); }
+std::unique_ptr<IBalance> Factory::CreateBalance(BattleCore& core, int) { return std::make_unique<Balance>(core); }
 
 }  // namespace hex

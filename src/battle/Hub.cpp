@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "records/Recorder.h"
 
 namespace hex {
 
-Hub& Hub::Instance() {
-    static Hub instance;
-    return instance;
-}
+Hub& Hub::Instance() { return Battle::Current().TheHub(); }
 
 void Hub::CreateBuffer(int slotNumber) {
     for (int seat = 1; seat <= slotNumber && seat <= 254; ++seat) _slots[static_cast<std::uint8_t>(seat)];
@@ -20,7 +18,7 @@ void Hub::CreateBuffer(int slotNumber) {
 void Hub::ClearBuffer() { _slots.clear(); }
 
 void Hub::Input(const Instr& instr, bool remote) {
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = _core;
     auto slot = _slots.find(instr.Seat());
     const bool queued = slot != _slots.end() && !slot->second.empty();
     if (core.IsPlayerTurn(instr.Seat())) {
@@ -37,23 +35,23 @@ void Hub::Input(const Instr& instr, bool remote) {
 }
 
 void Hub::Expand(std::uint16_t source, std::uint16_t target) {
-    Input(Instr(Instr::CODE_EXPAND, BattleCore::Instance().MySeat(), source, target), false);
+    Input(Instr(Instr::CODE_EXPAND, _core.MySeat(), source, target), false);
 }
 
-void Hub::ExpandEnd() { Input(Instr(Instr::CODE_EXPAND_END, BattleCore::Instance().MySeat(), 0, 0), false); }
+void Hub::ExpandEnd() { Input(Instr(Instr::CODE_EXPAND_END, _core.MySeat(), 0, 0), false); }
 
 void Hub::Growup(std::uint16_t source, std::uint16_t value) {
-    Input(Instr(Instr::CODE_GROWUP, BattleCore::Instance().MySeat(), source, value), false);
+    Input(Instr(Instr::CODE_GROWUP, _core.MySeat(), source, value), false);
 }
 
-void Hub::GrowupEnd() { Input(Instr(Instr::CODE_GROWUP_END, BattleCore::Instance().MySeat(), 0, 0), false); }
+void Hub::GrowupEnd() { Input(Instr(Instr::CODE_GROWUP_END, _core.MySeat(), 0, 0), false); }
 
-void Hub::Surrender() { Input(Instr(Instr::CODE_SURRENDER, BattleCore::Instance().MySeat(), 0, 0), false); }
+void Hub::Surrender() { Input(Instr(Instr::CODE_SURRENDER, _core.MySeat(), 0, 0), false); }
 
 void Hub::Surrender(std::uint8_t seat) { Input(Instr(Instr::CODE_SURRENDER, seat, 0, 0), true); }
 
 void Hub::Update() {
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = _core;
     const Player* op = core.Operator();
     if (op == nullptr || core.Step() == BattleStep::Finish) return;
     auto slot = _slots.find(op->Seat);
@@ -64,7 +62,7 @@ void Hub::Update() {
 }
 
 bool Hub::Execute(const Instr& instr) {
-    BattleCore& core = BattleCore::Instance();
+    BattleCore& core = _core;
     if (!core.Execute(instr)) {
         // Another copy executed this: the copies no longer agree. Say where, to find the split.
         if (core.Mode() == BattleMode::Multiplayer && instr.Seat() != core.MySeat()) {
@@ -81,10 +79,10 @@ bool Hub::Execute(const Instr& instr) {
         case BattleMode::Challenge:
         case BattleMode::Tournament:
         case BattleMode::Debugging:
-            if (!core.Synchronizing()) Recorder::Instance().AddInstr(instr);
+            if (!core.Synchronizing()) _recorder.AddInstr(instr);
             break;
         case BattleMode::Multiplayer:
-            if (!core.Synchronizing()) Recorder::Instance().AddInstr(instr);
+            if (!core.Synchronizing()) _recorder.AddInstr(instr);
             if (instr.Seat() == core.MySeat() && _sender) _sender(instr);
             break;
         case BattleMode::Playback: break;

@@ -8,13 +8,21 @@
 
 namespace hex {
 
+class BattleCore;
+class Recorder;
+
 // The single entry of people's instructions: executes the one of the seat in turn, holds
 // online instructions of other seats until their turn, records what was executed and, online,
-// sends the local seat's instructions to the room. One process-wide instance.
+// sends the local seat's instructions to the room. Part of one Battle.
 class Hub {
 public:
     using Sender = std::function<void(const Instr&)>;
 
+    Hub(BattleCore& core, Recorder& recorder) : _core(core), _recorder(recorder) {}
+    Hub(const Hub&) = delete;
+    Hub& operator=(const Hub&) = delete;
+
+    // The game's current battle (scene code).
     static Hub& Instance();
 
     // Online battles: one first-in first-out queue per seat 1..slotNumber.
@@ -46,6 +54,8 @@ public:
     void Reset();
 
 private:
+    BattleCore& _core;
+    Recorder& _recorder;
     std::map<std::uint8_t, std::deque<Instr>> _slots;
     Sender _sender;
 };

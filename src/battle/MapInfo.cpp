@@ -140,15 +140,15 @@ bool MapInfo::ReadPlayerList(ByteReader& reader, std::vector<Player>& players) {
     return reader.Ok();
 }
 
-bool MapInfo::Save(int slot, const MapInfo& info) {
-    const bool ok = Storage::Instance().Set(SlotKey(slot), Base64::Encode(FullForm(info)));
+bool MapInfo::Save(IKeyValueStore& store, int slot, const MapInfo& info) {
+    const bool ok = store.Set(SlotKey(slot), Base64::Encode(FullForm(info)));
     if (!ok) Log::Error("MapInfo.Save: could not store " + SlotKey(slot));
     return ok;
 }
 
-bool MapInfo::Load(int slot, MapInfo& info) {
+bool MapInfo::Load(const IKeyValueStore& store, int slot, MapInfo& info) {
     const std::string key = SlotKey(slot);
-    const std::optional<std::string> text = Storage::Instance().Get(key);
+    const std::optional<std::string> text = store.Get(key);
     if (!text) return false;
     const std::optional<Bytes> bytes = Base64::Decode(*text);
     if (!bytes) {
@@ -166,7 +166,7 @@ bool MapInfo::Load(int slot, MapInfo& info) {
     return true;
 }
 
-void MapInfo::Delete(int slot) { Storage::Instance().Delete(SlotKey(slot)); }
+void MapInfo::Delete(IKeyValueStore& store, int slot) { store.Delete(SlotKey(slot)); }
 
 std::string MapInfo::ToText() const { return Base64::Encode(Zlib::Compress(FullForm(*this), 9)); }
 

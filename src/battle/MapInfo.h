@@ -9,6 +9,8 @@
 
 namespace hex {
 
+class IKeyValueStore;
+
 // Describes one battle map and the rules around it. Generated ladder maps, campaign gates,
 // editor maps and online rooms all hand one to the battle set-up; every record embeds one.
 struct MapInfo {
@@ -49,9 +51,9 @@ struct MapInfo {
     static bool ReadPlayerList(ByteReader& reader, std::vector<Player>& players);
 
     // Editor slots in the key-value store under "cm" + slot, as Base64 text.
-    static bool Save(int slot, const MapInfo& info);
-    static bool Load(int slot, MapInfo& info);
-    static void Delete(int slot);
+    static bool Save(IKeyValueStore& store, int slot, const MapInfo& info);
+    static bool Load(const IKeyValueStore& store, int slot, MapInfo& info);
+    static void Delete(IKeyValueStore& store, int slot);
     static std::string SlotKey(int slot) { return "cm" + std::to_string(slot); }
 
     // The map text form: binary form + player list, zlib level 9, Base64.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/Battle.h"
+
 namespace hex {
 
-NotificationCenter& NotificationCenter::Instance() {
-    static NotificationCenter instance;
-    return instance;
-}
+NotificationCenter& NotificationCenter::Instance() { return Battle::Current().Bus(); }
 
 void NotificationCenter::AddSubscriber(INotificationSubscriber* s) {
     for (const std::string& name : s->AttentionList()) {

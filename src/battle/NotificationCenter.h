@@ -7,9 +7,11 @@
 
 namespace hex {
 
-// The process-wide named publish/subscribe bus. Delivery is synchronous on the poster's thread.
+// A named publish/subscribe bus; each battle owns one. Delivery is synchronous on the poster's
+// thread.
 class NotificationCenter {
 public:
+    // The game's current battle's bus (scene code).
     static NotificationCenter& Instance();
 
     void SetEnabled(bool enabled) { _enabled = enabled; }

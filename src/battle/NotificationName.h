@@ -1,14 +1,12 @@
 #pragma once
 #include <array>
-#include <string_view>
 
 namespace hex::NotificationName {
 
-// Every name posted on the bus. Where the constant differs from the string, the string is what travels.
+// The names the battle and the network session post on the bus (the scenes' own are beside them, in
+// scenes/frontend/UiNotificationName.h). Where the constant differs from the string, the
+// string is what travels.
 inline constexpr const char* NotifySceneJump = "NotifySceneJump";
-inline constexpr const char* NotifySceneLoad = "NotifySceneLoad";
-inline constexpr const char* NotifyPopupPush = "NotifyPopupPush";
-inline constexpr const char* NotifyPopupPop = "NotifyPopupPop";
 inline constexpr const char* NotifyBattleStart = "NotifyGameStart";
 inline constexpr const char* NotifyExpandStart = "NotifyExpandStart";
 inline constexpr const char* NotifyExpand = "NotifyExpand";
@@ -21,30 +19,11 @@ inline constexpr const char* NotifyTileDestroy = "NotifyDestroyTiles";
 inline constexpr const char* NotifyPlayerDefeated = "NotifyPlayerDefeated";
 inline constexpr const char* NotifyPlayerSurrender = "NotifyPlayerSurrender";
 inline constexpr const char* NotifyBattleEnd = "NotifyBattleEnd";
-inline constexpr const char* NotifySwitchFog = "NotifySwitchFog";
-inline constexpr const char* NotifyNextExpandable = "NotifyNextExpandable";
-inline constexpr const char* NotifyCurtainOpened = "NotifyCurtainOpened";
-inline constexpr const char* NotifyBottomActived = "NotifyBottomActived";
-inline constexpr const char* NotifyTileFocused = "NotifyTileFocused";
-inline constexpr const char* NotifyNoneFocused = "NotifyNoneFocused";
-inline constexpr const char* NotifyTileClicked = "NotifyTileClicked";
-inline constexpr const char* NotifyShowBubble = "NotifyShowBubble";
-inline constexpr const char* NotifyHideBubble = "NotifyHideBubble";
-inline constexpr const char* NotifySkipAIShow = "NotifySkipAIShow";
-inline constexpr const char* NotifyVirtualGrowup = "NotifyVirtualGrowup";
 inline constexpr const char* NotifyAddScore = "NotifyAddScore";
 inline constexpr const char* NotifySubPower = "NotifySubPower";
 inline constexpr const char* NotifyTileAlpha = "NotifyTileAlpha";
-inline constexpr const char* NotifyStyleSelected = "NotifyStyleSelected";
-inline constexpr const char* NotifyStyleUnlocked = "NotifyStyleUnlocked";
-inline constexpr const char* NotifyMapSelected = "NotifyMapSelected";
-inline constexpr const char* NotifyMapUnlocked = "NotifyMapUnlocked";
-inline constexpr const char* NotifyEditorDelete = "NotifyEditorDelete";
-inline constexpr const char* NotifyEditorPaste = "NotifyEditorPaste";
-inline constexpr const char* NotifyEditorMapName = "NotifyEditorMapName";
-inline constexpr const char* NotifyEditorPlayerName = "NotifyEditorPlayerName";
-inline constexpr const char* NotifyEditorPlayerStyle = "NotifyEditorPlayerStyle";
-inline constexpr const char* NotifyEditorTileStyle = "NotifyEditorTileStyle";
+
+// Posted by the network session (the room service client).
 inline constexpr const char* NotifyConnected = "NotifyConnected";
 inline constexpr const char* NotifyDisconnected = "NotifyDisconnected";
 inline constexpr const char* NotifyJoinedLobby = "NotifyJoinedLobby";
@@ -55,20 +34,9 @@ inline constexpr const char* NotifyJoinRandomFailed = "NotifyJoinRandomFailed";
 inline constexpr const char* ProtocolPlayerList = "ProtocolPlayerList";
 inline constexpr const char* ProtocolPlayerInfo = "ProtocolPlayerInfo";
 inline constexpr const char* ProtocolBattleInit = "ProtocolBattleInit";
-inline constexpr const char* PlayFabGetTitleData = "PlayFabGetTitleData";
-inline constexpr const char* PlayFabUpdateUserName = "PlayFabUpdateUserName";
-inline constexpr const char* PlayFabUpdateUserData = "PlayFabUpdateUserData";
-inline constexpr const char* PlayFabGetUserData = "PlayFabGetUserData";
-inline constexpr const char* PlayFabGetStatistics = "PlayFabGetStatistics";
-inline constexpr const char* PlayFabUpdateStatistics = "PlayFabUpdateStatistics";
-inline constexpr const char* PlayFabGetLeaderboardTop = "PlayFabGetLeaderboardTop";
-inline constexpr const char* PlayFabGetLeaderboardAround = "PlayFabGetLeaderboardAround";
 
-inline constexpr std::array<const char*, 58> All = {
+inline constexpr std::array<const char*, 26> All = {
     NotifySceneJump,
-    NotifySceneLoad,
-    NotifyPopupPush,
-    NotifyPopupPop,
     NotifyBattleStart,
     NotifyExpandStart,
     NotifyExpand,
@@ -81,30 +49,9 @@ inline constexpr std::array<const char*, 58> All = {
     NotifyPlayerDefeated,
     NotifyPlayerSurrender,
     NotifyBattleEnd,
-    NotifySwitchFog,
-    NotifyNextExpandable,
-    NotifyCurtainOpened,
-    NotifyBottomActived,
-    NotifyTileFocused,
-    NotifyNoneFocused,
-    NotifyTileClicked,
-    NotifyShowBubble,
-    NotifyHideBubble,
-    NotifySkipAIShow,
-    NotifyVirtualGrowup,
     NotifyAddScore,
     NotifySubPower,
     NotifyTileAlpha,
-    NotifyStyleSelected,
-    NotifyStyleUnlocked,
-    NotifyMapSelected,
-    NotifyMapUnlocked,
-    NotifyEditorDelete,
-    NotifyEditorPaste,
-    NotifyEditorMapName,
-    NotifyEditorPlayerName,
-    NotifyEditorPlayerStyle,
-    NotifyEditorTileStyle,
     NotifyConnected,
     NotifyDisconnected,
     NotifyJoinedLobby,
@@ -115,14 +62,6 @@ inline constexpr std::array<const char*, 58> All = {
     ProtocolPlayerList,
     ProtocolPlayerInfo,
     ProtocolBattleInit,
-    PlayFabGetTitleData,
-    PlayFabUpdateUserName,
-    PlayFabUpdateUserData,
-    PlayFabGetUserData,
-    PlayFabGetStatistics,
-    PlayFabUpdateStatistics,
-    PlayFabGetLeaderboardTop,
-    PlayFabGetLeaderboardAround,
 };
 
 }  // namespace hex::NotificationName

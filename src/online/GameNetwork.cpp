@@ -5,7 +5,7 @@
 #include "battle/NotificationCenter.h"
 #include "engine/Device.h"
 #include "online/net/GlobalNetwork.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "store/GameConfig.h"
 
 namespace hex {

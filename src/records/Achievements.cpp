@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 #include "records/GameService.h"
 
 namespace hex {
@@ -17,30 +17,30 @@ const AchievementTableData* Row(int key) {
 }
 
 template <typename Change>
-void Raise(int key, Change change) {
+void Raise(Session& session, int key, Change change) {
     const AchievementTableData* row = Row(key);
     if (row == nullptr) return;  // not in this table version
-    IntMap<Achieve>& records = GameData::Instance().TheProfile.Achievements;
+    IntMap<Achieve>& records = session.TheProfile.Achievements;
     Achieve* record = records.Find(key);
     if (record == nullptr) record = &(records[key] = Achieve(key));
     if (record->Progress >= row->MaxValue()) return;
     record->Progress = change(record->Progress);
     if (record->Progress >= row->MaxValue()) {
         record->Progress = row->MaxValue();
-        GameData::Instance().AchievementComplete.push_back(key);
+        session.AchievementComplete.push_back(key);
     }
 }
 
-void SetIf(int key, bool condition) {
-    if (condition) GameHelper::SetAchievement(key, 1);
+void SetIf(Session& session, int key, bool condition) {
+    if (condition) GameHelper::SetAchievement(session, key, 1);
 }
 
 }  // namespace
 
 namespace GameHelper {
 
-bool SyncAchievements() {
-    IntMap<Achieve>& records = GameData::Instance().TheProfile.Achievements;
+bool SyncAchievements(Session& session) {
+    IntMap<Achieve>& records = session.TheProfile.Achievements;
     const TableDataManager::Table* table = TableDataManager::GetRawDataTable(TableDataSheet::Achievement);
     std::vector<int> dropped;
     for (const auto& [entry, record] : records)
@@ -54,49 +54,48 @@ bool SyncAchievements() {
     return !dropped.empty() || !added.empty();
 }
 
-void AddAchievement(int key, int value) {
-    Raise(key, [value](int progress) { return progress + value; });
+void AddAchievement(Session& session, int key, int value) {
+    Raise(session, key, [value](int progress) { return progress + value; });
 }
 
-void SetAchievement(int key, int value) {
-    Raise(key, [value](int) { return value; });
+void SetAchievement(Session& session, int key, int value) {
+    Raise(session, key, [value](int) { return value; });
 }
 
-void UpdateAchievements(int score, int players, int grade) {
-    for (const int k : {a1001, a1002, a1003, a1004, a1005, a1006}) AddAchievement(k, 1);
+void UpdateAchievements(Session& session, const BattleCore& core, int score, int players, int grade) {
+    for (const int k : {a1001, a1002, a1003, a1004, a1005, a1006}) AddAchievement(session, k, 1);
     for (const int k : {a1101, a1102, a1103, a1104, a1105, a1106})
-        if (const auto* row = Row(k)) SetIf(k, score >= row->Param0());
+        if (const auto* row = Row(k)) SetIf(session, k, score >= row->Param0());
     for (const int k : {a1201, a1202, a1203, a1204})
-        if (const auto* row = Row(k)) SetIf(k, players >= row->Param0());
+        if (const auto* row = Row(k)) SetIf(session, k, players >= row->Param0());
     const int byGrade[] = {a1301, a1302, a1303, a1304};
     for (int g = 1; g <= 4; ++g)
-        if (const auto* row = Row(byGrade[g - 1])) SetIf(byGrade[g - 1], grade == g && players >= row->Param0());
-    const Profile& profile = GameData::Instance().TheProfile;
-    if (const auto* row = Row(a9001)) SetIf(a9001, profile.FastestScore >= row->Param0());
-    if (const auto* row = Row(a9002)) SetIf(a9002, profile.FastestOccupy >= row->Param0());
+        if (const auto* row = Row(byGrade[g - 1])) SetIf(session, byGrade[g - 1], grade == g && players >= row->Param0());
+    const Profile& profile = session.TheProfile;
+    if (const auto* row = Row(a9001)) SetIf(session, a9001, profile.FastestScore >= row->Param0());
+    if (const auto* row = Row(a9002)) SetIf(session, a9002, profile.FastestOccupy >= row->Param0());
     if (const auto* row = Row(a9003)) {
-        const BattleCore& core = BattleCore::Instance();
         const Player* my = core.My();
-        SetIf(a9003, my != nullptr && my->Kill >= row->Param0() && core.Round() <= row->Param1());
+        SetIf(session, a9003, my != nullptr && my->Kill >= row->Param0() && core.Round() <= row->Param1());
     }
 }
 
-void CheckAchievements() {
+void CheckAchievements(Session& session) {
     const auto* row = Row(a9004);
     if (row == nullptr) return;
-    SetIf(a9004, static_cast<int>(GameData::Instance().AchieveSeats.size()) >= row->Param0());
+    SetIf(session, a9004, static_cast<int>(session.AchieveSeats.size()) >= row->Param0());
 }
 
-void UpdateChallengeAchievements(int totalStars) {
-    for (const int k : {a1401, a1402, a1403, a1404, a1405}) SetAchievement(k, totalStars);
+void UpdateChallengeAchievements(Session& session, int totalStars) {
+    for (const int k : {a1401, a1402, a1403, a1404, a1405}) SetAchievement(session, k, totalStars);
 }
 
-void UploadAchievements() {
+void UploadAchievements(Session& session) {
     IGameService& service = GameService::Instance();
     if (!service.IsSignedIn()) return;
-    service.LoadAchievements([](const std::vector<PlatformAchievement>& remote) {
+    service.LoadAchievements([&session](const std::vector<PlatformAchievement>& remote) {
         std::vector<std::string> report;
-        IntMap<Achieve>& records = GameData::Instance().TheProfile.Achievements;
+        IntMap<Achieve>& records = session.TheProfile.Achievements;
         for (const PlatformAchievement& a : remote) {
             const AchievementTableData* row = GetAchievementEntry(a.Id);
             if (row == nullptr) continue;
@@ -130,10 +129,10 @@ void ReportHighScore(std::int64_t newScore) {
     if (service.IsSignedIn()) service.ReportScore(newScore);
 }
 
-int CalCollectionPoints() {
+int CalCollectionPoints(const Session& session) {
     const TableDataManager::Table* table = TableDataManager::GetRawDataTable(TableDataSheet::TileStyle);
     if (table == nullptr) return 0;
-    const Profile& profile = GameData::Instance().TheProfile;
+    const Profile& profile = session.TheProfile;
     int count = 0;
     for (const auto& [entry, row] : *table) {
         const auto* style = dynamic_cast<const TileStyleTableData*>(row.get());
@@ -142,9 +141,9 @@ int CalCollectionPoints() {
     return count;
 }
 
-int CalAchievementsPoints() {
+int CalAchievementsPoints(const Session& session) {
     int count = 0;
-    for (const auto& [entry, record] : GameData::Instance().TheProfile.Achievements) {
+    for (const auto& [entry, record] : session.TheProfile.Achievements) {
         const AchievementTableData* row = Row(entry);
         if (row != nullptr && record.Progress == row->MaxValue() && !record.Received) ++count;
     }

@@ -5,6 +5,8 @@
 namespace hex {
 
 class AchievementTableData;
+class BattleCore;
+class Session;
 
 namespace GameHelper {
 
@@ -19,26 +21,28 @@ inline constexpr int a9002 = 9002;  // fastest occupation
 inline constexpr int a9003 = 9003;  // kills within some rounds
 inline constexpr int a9004 = 9004;  // seats met in one turn
 
+// Each works on the achievements of the session's profile; completions are queued in the session.
 // Aligns the profile's records with the table; true when anything changed.
-bool SyncAchievements();
-void AddAchievement(int key, int value);
-void SetAchievement(int key, int value);
+bool SyncAchievements(Session& session);
+void AddAchievement(Session& session, int key, int value);
+void SetAchievement(Session& session, int key, int value);
 // The checks of a won ladder battle: displayed score, participant count, grade entry.
-void UpdateAchievements(int score, int players, int grade);
+void UpdateAchievements(Session& session, const BattleCore& core, int score, int players, int grade);
 // The check of the seats met in the person's expansions this turn.
-void CheckAchievements();
-void UpdateChallengeAchievements(int totalStars);
+void CheckAchievements(Session& session);
+void UpdateChallengeAchievements(Session& session, int totalStars);
 
-// Mirrors completion with the platform's achievements (only when signed in).
-void UploadAchievements();
+// Mirrors completion with the platform's achievements (only when signed in). The session must
+// outlive the platform's answer.
+void UploadAchievements(Session& session);
 const AchievementTableData* GetAchievementEntry(const std::string& socialId);
 void ReportProgress(const std::string& achievementID);
 void ReportHighScore(std::int64_t newScore);
 
 // Tile styles the person could buy now and does not own.
-int CalCollectionPoints();
+int CalCollectionPoints(const Session& session);
 // Completed achievements whose reward has not been collected.
-int CalAchievementsPoints();
+int CalAchievementsPoints(const Session& session);
 
 }  // namespace GameHelper
 }  // namespace hex

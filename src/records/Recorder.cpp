@@ -8,21 +8,23 @@
 #include "base/Base64.h"
 #include "base/Log.h"
 #include "base/Storage.h"
-#include "records/GameData.h"
+#include "battle/Battle.h"
+#include "records/Session.h"
 
 namespace hex {
-namespace {
 
-bool Store(const std::string& key, const Bytes& bytes) {
+bool Recorder::Store(const std::string& key, const Bytes& bytes) const {
     if (key.empty()) return true;  // Playback is never stored
-    if (Storage::Instance().Set(key, Base64::Encode(bytes))) return true;
+    if (_store.Set(key, Base64::Encode(bytes))) return true;
     Log::Error("Recorder: the store refused " + key);
     return false;
 }
 
 // The stored bytes under a key; none (logged) when the text is not Base64.
-std::optional<Bytes> Fetch(const std::string& key) {
-    const std::optional<std::string> text = Storage::Instance().Get(key);
+namespace {
+
+std::optional<Bytes> Fetch(const IKeyValueStore& store, const std::string& key) {
+    const std::optional<std::string> text = store.Get(key);
     if (!text) return std::nullopt;
     std::optional<Bytes> bytes = Base64::Decode(*text);
     if (!bytes) Log::Error("Recorder: " + key + " is not Base64 text");
@@ -31,10 +33,7 @@ std::optional<Bytes> Fetch(const std::string& key) {
 
 }  // namespace
 
-Recorder& Recorder::Instance() {
-    static Recorder instance;
-    return instance;
-}
+Recorder& Recorder::Instance() { return Battle::Current().TheRecorder(); }
 
 std::string Recorder::GetHeadKey(BattleMode mode) {
     switch (mode) {
@@ -104,7 +103,7 @@ bool Recorder::SaveCurrentHead() const { return Store(GetHeadKey(_record.Mode), 
 bool Recorder::SaveCurrentBody() const { return Store(GetBodyKey(_record.Mode), SerializeRecordBody(_record)); }
 
 bool Recorder::ArchiveCurrent() {
-    std::vector<std::string>& keys = GameData::Instance().TheProfile.RecordKeys;
+    std::vector<std::string>& keys = _session.TheProfile.RecordKeys;
     std::string key;
     bool reuseOldest = false;
     if (static_cast<int>(keys.size()) < MAX_ARCHIVED) {
@@ -117,7 +116,7 @@ bool Recorder::ArchiveCurrent() {
         reuseOldest = true;
     }
     if (reuseOldest) key = keys.front();
-    if (!Storage::Instance().Set(key, EncodeRecord(_record))) {
+    if (!_store.Set(key, EncodeRecord(_record))) {
         Log::Error("Recorder.ArchiveCurrent: the store refused " + key + "; the current record stays");
         return false;
     }
@@ -125,18 +124,18 @@ bool Recorder::ArchiveCurrent() {
     keys.push_back(key);
     const std::string head = GetHeadKey(_record.Mode);
     if (!head.empty()) {
-        Storage::Instance().Delete(head);
-        Storage::Instance().Delete(GetBodyKey(_record.Mode));
+        _store.Delete(head);
+        _store.Delete(GetBodyKey(_record.Mode));
     }
     return true;
 }
 
-std::optional<Record> Recorder::LoadCurrent(BattleMode mode) {
+std::optional<Record> Recorder::LoadCurrent(const IKeyValueStore& store, BattleMode mode) {
     const std::string headKey = GetHeadKey(mode);
     const std::string bodyKey = GetBodyKey(mode);
-    if (headKey.empty() || !Storage::Instance().Has(headKey) || !Storage::Instance().Has(bodyKey)) return std::nullopt;
-    const std::optional<Bytes> head = Fetch(headKey);
-    const std::optional<Bytes> body = Fetch(bodyKey);
+    if (headKey.empty() || !store.Has(headKey) || !store.Has(bodyKey)) return std::nullopt;
+    const std::optional<Bytes> head = Fetch(store, headKey);
+    const std::optional<Bytes> body = Fetch(store, bodyKey);
     if (!head || !body) return std::nullopt;
     Record record;
     if (!DeserializeRecordHead(*head, record)) {
@@ -150,8 +149,8 @@ std::optional<Record> Recorder::LoadCurrent(BattleMode mode) {
     return record;
 }
 
-std::optional<Record> Recorder::LoadArchived(const std::string& key) {
-    const std::optional<std::string> text = Storage::Instance().Get(key);
+std::optional<Record> Recorder::LoadArchived(const IKeyValueStore& store, const std::string& key) {
+    const std::optional<std::string> text = store.Get(key);
     if (!text) return std::nullopt;
     std::string error;
     std::optional<Record> record = DecodeRecord(*text, &error);

@@ -9,12 +9,20 @@
 
 namespace hex {
 
+class IKeyValueStore;
+class Session;
+
 // Keeps the current battle's record as it is played, stores it after every change, and keeps
-// the ring of recent games. One process-wide instance.
+// the ring of recent games, in the store and the session's profile it is given. Part of one Battle.
 class Recorder {
 public:
     static constexpr int MAX_ARCHIVED = 20;
 
+    Recorder(IKeyValueStore& store, Session& session) : _store(store), _session(session) {}
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // The game's current battle (scene code).
     static Recorder& Instance();
 
     Record& TheRecord() { return _record; }
@@ -46,8 +54,9 @@ public:
     // Moves the current record into the recent games (the caller saves the profile, which
     // holds their keys). False when it could not be stored; then the current keys are kept.
     bool ArchiveCurrent();
-    static std::optional<Record> LoadCurrent(BattleMode mode);
-    static std::optional<Record> LoadArchived(const std::string& key);
+    // Readers of a store: a mode's current record, a recent game.
+    static std::optional<Record> LoadCurrent(const IKeyValueStore& store, BattleMode mode);
+    static std::optional<Record> LoadArchived(const IKeyValueStore& store, const std::string& key);
 
     // The byte forms. The readers return false on any error; what they filled is then unusable.
     static Bytes SerializeRecordHead(const Record& record);
@@ -67,6 +76,10 @@ public:
     static std::int64_t NowTicks();
 
 private:
+    bool Store(const std::string& key, const Bytes& bytes) const;
+
+    IKeyValueStore& _store;
+    Session& _session;
     Record _record;
     int _step = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Hand-made battles for the rules tests: maps written as rows of tile tokens, fresh singletons
-// per test, and a recorder of posted notifications.
+// Hand-made battles for the rules tests: maps written as rows of tile tokens, a battle of its
+// own per test, and a recorder of posted notifications.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
+#include "base/Storage.h"
 #include "battle/Electric.h"
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 #include "records/Recorder.h"
 
 namespace hex::test {
@@ -86,10 +88,12 @@ inline void AddGrade(int entry, int scoreBonus, int coinBonus) {
 // Keeps every notification of the names it was given, in order.
 class BusLog final : public INotificationSubscriber {
 public:
-    explicit BusLog(std::vector<std::string> names) : _names(std::move(names)) {
-        NotificationCenter::Instance().AddSubscriber(this);
+    // On the current battle's bus (scene tests).
+    explicit BusLog(std::vector<std::string> names) : BusLog(Battle::Current().Bus(), std::move(names)) {}
+    BusLog(NotificationCenter& bus, std::vector<std::string> names) : _bus(bus), _names(std::move(names)) {
+        _bus.AddSubscriber(this);
     }
-    ~BusLog() override { NotificationCenter::Instance().RemoveSubscriber(this); }
+    ~BusLog() override { _bus.RemoveSubscriber(this); }
     BusLog(const BusLog&) = delete;
     BusLog& operator=(const BusLog&) = delete;
 
@@ -110,25 +114,21 @@ public:
     std::vector<Notification> got;
 
 private:
+    NotificationCenter& _bus;
     std::vector<std::string> _names;
 };
 
 class BattleTest : public ::testing::Test {
 protected:
+    BattleTest() : BattleTest(ownSession) {}
+    // A battle on the given session (scene tests hand in the game's).
+    explicit BattleTest(Session& s) : battle(store, s), core(battle.Core()), session(s) {}
+
     void SetUp() override {
         TableDataManager::Reset();
         AddGrade(1, 100, 25);
-        NotificationCenter::Instance().Reset();
-        Recorder::Instance().Reset();
-        GameData::Instance().Reset();
-        Hub::Instance().Reset();
-        core.Reset();
     }
-    void TearDown() override {
-        core.Reset();
-        TableDataManager::Reset();
-        NotificationCenter::Instance().Reset();
-    }
+    void TearDown() override { TableDataManager::Reset(); }
 
     void Start(const std::vector<std::string>& rows, std::vector<Player> players, std::uint8_t mySeat = 1,
                BattleMode mode = BattleMode::Tournament) {
@@ -159,7 +159,11 @@ protected:
         }
     }
 
-    BattleCore& core = BattleCore::Instance();
+    MemoryKeyValueStore store;
+    Session ownSession;
+    Battle battle;
+    BattleCore& core;
+    Session& session;
 };
 
 }  // namespace hex::test

@@ -7,7 +7,7 @@ namespace {
 TEST_F(BattleTest, ScriptedBattleEndsWithTheExpectedWinnerScoreAndCoins) {
     // Tile worth 5 x 30 / 5 = 30; the middle is tile 2.
     Start({"S1:3 P1:4 P P2:1 S2:1"}, Seats(2), 1);
-    Hub& hub = Hub::Instance();
+    Hub& hub = battle.TheHub();
     const std::vector<std::string> watched = {
         NotificationName::NotifyExpandStart, NotificationName::NotifyExpand,      NotificationName::NotifyAddScore,
         NotificationName::NotifyTileClear,   NotificationName::NotifyPlayerDefeated, NotificationName::NotifyBattleEnd,
@@ -19,7 +19,7 @@ TEST_F(BattleTest, ScriptedBattleEndsWithTheExpectedWinnerScoreAndCoins) {
         return Instr(code, seat, p0, p1);
     };
     {
-        BusLog log(watched);
+        BusLog log(battle.Bus(), watched);
         hub.Input(as(1, Instr::CODE_EXPAND, 1, 2), false);  // into the free middle tile
         ASSERT_EQ(log.Names(), (std::vector<std::string>{NotificationName::NotifyExpandStart,
                                                          NotificationName::NotifyAddScore,
@@ -52,7 +52,7 @@ TEST_F(BattleTest, ScriptedBattleEndsWithTheExpectedWinnerScoreAndCoins) {
     ASSERT_EQ(core.Round(), 3);
     ASSERT_EQ(core.Step(), BattleStep::Expand);
 
-    BusLog log(watched);
+    BusLog log(battle.Bus(), watched);
     hub.Input(as(1, Instr::CODE_EXPAND, 3, 4), false);  // 5 against the stronghold of 3
     EXPECT_EQ(log.Names(), (std::vector<std::string>{
                                NotificationName::NotifyExpandStart, NotificationName::NotifyAddScore,
@@ -68,9 +68,9 @@ TEST_F(BattleTest, ScriptedBattleEndsWithTheExpectedWinnerScoreAndCoins) {
     EXPECT_EQ(P(1)->Score, 681);
     EXPECT_EQ(P(1)->Kill, 4);
     EXPECT_EQ(core.CalScore(1), 681);
-    EXPECT_EQ(GameData::Instance().TheProfile.Coin, 10) << "(2 x 25 / 10) x 2";
+    EXPECT_EQ(session.TheProfile.Coin, 10) << "(2 x 25 / 10) x 2";
 
-    const Record& record = Recorder::Instance().TheRecord();
+    const Record& record = battle.TheRecorder().TheRecord();
     EXPECT_EQ(record.Score, 681);
     EXPECT_EQ(record.Turns, 3);
     EXPECT_EQ(record.Sections.size(), 3u);

@@ -26,8 +26,8 @@ public:
 class BattleSetupTest : public BattleTest {
 protected:
     void SetUp() override {
-        BattleTest::SetUp();  // empties the bus: subscribe after it
-        jumps = std::make_unique<BusLog>(std::vector<std::string>{NotificationName::NotifySceneJump});
+        BattleTest::SetUp();
+        jumps = std::make_unique<BusLog>(battle.Bus(), std::vector<std::string>{NotificationName::NotifySceneJump});
         Storage::Install(nullptr);
         for (const int style : {1, 2, 3, 4, 5}) AddStyle(style, true);
         AddStyle(9, false);
@@ -35,13 +35,12 @@ protected:
         text.key = "sk_player_n";
         text.english = "Bot {0}";
         TableDataManager::ParseLocalization(LocalizationTableData::Make(text));
-        GameData::Instance().TheProfile.UserName = "Mei";
-        GameData::Instance().TheProfile.UseTileStyle = 4;
+        session.TheProfile.UserName = "Mei";
+        session.TheProfile.UseTileStyle = 4;
         int seed = 100;
-        GameHelper::SetSeedSource([seed]() mutable { return seed += 7; });
+        battle.SetSeedSource([seed]() mutable { return seed += 7; });
     }
     void TearDown() override {
-        GameHelper::SetSeedSource({});
         jumps.reset();
         Storage::Install(nullptr);
         BattleTest::TearDown();
@@ -81,7 +80,7 @@ TEST_F(BattleSetupTest, GateWithItsOwnPlayersUsesThemUnchanged) {
     info.Players[1].Style = 9;
     info.Players[2].Style = 2;
     const GateMapTableData gate = Gate(info);
-    ASSERT_TRUE(GameHelper::EnterGateBattle(gate));
+    ASSERT_TRUE(GameHelper::EnterGateBattle(battle, gate));
 
     const std::vector<Player> seats = Participants();
     ASSERT_EQ(seats.size(), 3u);
@@ -98,14 +97,14 @@ TEST_F(BattleSetupTest, GateWithItsOwnPlayersUsesThemUnchanged) {
     const std::string* scene = jumps->got[0].Data<std::string>();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(*scene, "Battle");
-    EXPECT_TRUE(NotificationCenter::Instance().Enabled());
+    EXPECT_TRUE(battle.Bus().Enabled());
 }
 
 TEST_F(BattleSetupTest, GateWithoutPlayersSeatsThePersonFirstWithTheFirstBaseStyle) {
     MapInfo info = MakeMap(kGateRows);
     info.MaxPlayers = 3;
     const GateMapTableData gate = Gate(info, 2);
-    ASSERT_TRUE(GameHelper::EnterGateBattle(gate));
+    ASSERT_TRUE(GameHelper::EnterGateBattle(battle, gate));
     const std::vector<Player> seats = Participants();
     ASSERT_EQ(seats.size(), 3u);
     EXPECT_EQ(seats[0].Name, "Mei");
@@ -129,7 +128,7 @@ TEST_F(BattleSetupTest, UnreadableGateMapSetsNothingUp) {
     f.entry = 1001;
     f.data = "this is not a map";
     LogCapture log;
-    EXPECT_FALSE(GameHelper::EnterGateBattle(GateMapTableData::Make(f)));
+    EXPECT_FALSE(GameHelper::EnterGateBattle(battle, GateMapTableData::Make(f)));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "EnterGateBattle PasteMapData failed!!!"));
     EXPECT_TRUE(jumps->got.empty());
     EXPECT_TRUE(analytics.events.empty());
@@ -160,7 +159,7 @@ TEST_F(BattleSetupTest, LadderDealsTheOtherBaseStylesAndTheGradesComputerPlayer)
         const LadderMapTableData map = LadderMapTableData::Make(m);
         std::set<int> dealt;
         for (int game = 0; game < 6; ++game) {
-            ASSERT_TRUE(GameHelper::EnterLadderBattle(map, size, *grade, 3));
+            ASSERT_TRUE(GameHelper::EnterLadderBattle(battle, map, size, *grade, 3));
             const std::vector<Player> seats = Participants();
             ASSERT_EQ(seats.size(), 4u);
             EXPECT_EQ(seats[0].Style, 3);
@@ -196,13 +195,13 @@ TEST_F(BattleSetupTest, EditorTestIsRecordedAtOnceAndReportsItsSize) {
     info.MapData.assign(24 * 26, 0x8001);
     info.MapData[0] = 0x0102;
     info.MapData[24 * 26 - 1] = 0x0202;
-    ASSERT_TRUE(GameHelper::EnterEditorBattle(info, 3, Seats(2, {}, {0, 1})));
+    ASSERT_TRUE(GameHelper::EnterEditorBattle(battle, info, 3, Seats(2, {}, {0, 1})));
     EXPECT_EQ(core.Mode(), BattleMode::Debugging);
     EXPECT_EQ(core.TheMapInfo().GameEntry, 3);
     ASSERT_EQ(analytics.events.size(), 1u);
     EXPECT_EQ(analytics.events[0].second[3], (std::pair<std::string, int>{"size", 25}));
     // Stored with its first section and round marker before anything is played.
-    const std::optional<Record> stored = Recorder::LoadCurrent(BattleMode::Debugging);
+    const std::optional<Record> stored = Recorder::LoadCurrent(store, BattleMode::Debugging);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Sections.size(), 1u);
     EXPECT_EQ(stored->Instrs, std::vector<Instr>{Instr()});

@@ -62,9 +62,9 @@ TEST_F(BattleTest, CutLineLosesAUnitAndItsScore) {
     core.SetTileSeat(At(1), 2);
     At(1)->Power = 1;
     P(2)->Power += 1;
-    Electric::Instance().Calculate(core);
+    battle.Supply().Calculate(core);
 
-    EXPECT_EQ(Indices(Electric::Instance().Off()), std::vector<int>{2});
+    EXPECT_EQ(Indices(battle.Supply().Off()), std::vector<int>{2});
     EXPECT_EQ(last->Voltage, 0);
     EXPECT_EQ(last->Power, 2);
     EXPECT_EQ(last->Seat(), 1);
@@ -79,7 +79,7 @@ TEST_F(BattleTest, CutLineLosesAUnitAndItsScore) {
 TEST_F(BattleTest, CutTileOfOneUnitIsFreed) {
     Start({"S1:1 P1:1 P1:1 M S2:1"}, Seats(2));
     core.FreeTile(At(1));
-    Electric::Instance().Calculate(core);
+    battle.Supply().Calculate(core);
     EXPECT_TRUE(At(2)->IsFree());
     EXPECT_EQ(At(2)->Power, 0);
     ExpectBooksBalanced();
@@ -90,9 +90,9 @@ TEST_F(BattleTest, CapturedStrongholdReconnectsLand) {
     // Seat 1's plains 3 and 4 are cut off until it takes the free stronghold between.
     Start({"S1:1 P1:9 S:1 P1:2 P1:2 M S2:1"}, Seats(2));
     ASSERT_EQ(At(3)->Voltage, 0);
-    BusLog log({NotificationName::NotifyAddScore});
+    BusLog log(battle.Bus(), {NotificationName::NotifyAddScore});
     ASSERT_TRUE(core.Expand(1, 1, 2));
-    EXPECT_EQ(Indices(Electric::Instance().Ups()), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(Indices(battle.Supply().Ups()), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(At(4)->Voltage, 9997);
     // The local seat sees one score per newly supplied tile, converted.
     ASSERT_EQ(log.got.size(), 3u);

@@ -54,7 +54,7 @@ TEST_P(ExpandRule, MovesFightsAndKeepsTheBooks) {
     const ExpandCase& c = GetParam();
     Start({c.line}, Seats(2));
     if (c.targetDefend >= 0) At(c.target)->Defend = c.targetDefend;
-    BusLog log({NotificationName::NotifyExpandStart, NotificationName::NotifyExpand, NotificationName::NotifySubPower});
+    BusLog log(battle.Bus(), {NotificationName::NotifyExpandStart, NotificationName::NotifyExpand, NotificationName::NotifySubPower});
     const int power1 = P(1)->Power;
 
     ASSERT_TRUE(core.Expand(1, static_cast<std::uint16_t>(c.source), static_cast<std::uint16_t>(c.target)));
@@ -168,7 +168,7 @@ TEST_F(BattleTest, GrowupSpendsPointsOnASuppliedTile) {
     Start({"S1:1 P1:5 P P2:1 S2:1"}, Seats(2));
     ASSERT_TRUE(core.ExpandEnd(1));
     At(1)->Attack = 0;
-    BusLog log({NotificationName::NotifyGrowup});
+    BusLog log(battle.Bus(), {NotificationName::NotifyGrowup});
     ASSERT_TRUE(core.Growup(1, 1, 2));
     EXPECT_EQ(At(1)->Power, 7);
     EXPECT_EQ(At(1)->Attack, 1);

@@ -54,16 +54,14 @@ TEST(FactoryOrders, EachOrderSortsItsKeyInItsDirection) {
     }
 }
 
-TEST(FactoryOrders, DistanceAscendMeasuresFromTheTargetItWasGivenLast) {
+TEST(FactoryOrders, DistanceAscendMeasuresFromItsTarget) {
     Map map;
     map.Init(8, 3, true);  // cylinder: column 7 touches column 0
     std::vector<Tile*> list = {map.GetTile(3), map.GetTile(7), map.GetTile(1), map.GetTile(0)};
-    Factory::TheDistanceAscend.Init(&map, map.GetTile(0));
-    Sort(list, Factory::TheDistanceAscend);
+    Sort(list, DistanceAscend(map, map.GetTile(0)));
     EXPECT_EQ(Indices(list), (std::vector<int>{0, 7, 1, 3}));
 
-    Factory::TheDistanceAscend.Init(&map, map.GetTile(3));
-    Sort(list, Factory::TheDistanceAscend);
+    Sort(list, DistanceAscend(map, map.GetTile(3)));
     EXPECT_EQ(Indices(list), (std::vector<int>{3, 1, 0, 7}));
 }
 

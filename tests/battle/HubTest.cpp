@@ -9,16 +9,16 @@ Instr Code(std::uint8_t code, std::uint8_t seat, std::uint16_t p0 = 0, std::uint
 }
 
 // Instructions in the record, round markers left out.
-std::vector<Instr> Recorded() {
+std::vector<Instr> Recorded(Battle& battle) {
     std::vector<Instr> out;
-    for (const Instr& i : Recorder::Instance().TheRecord().Instrs)
+    for (const Instr& i : battle.TheRecorder().TheRecord().Instrs)
         if (i.Code() != Instr::CODE_EMPTY) out.push_back(i);
     return out;
 }
 
 class HubTest : public BattleTest {
 protected:
-    Hub& hub = Hub::Instance();
+    Hub& hub = battle.TheHub();
     std::vector<Instr> sent;
 
     void Online(int seats, std::uint8_t mySeat) {
@@ -38,7 +38,7 @@ TEST_F(HubTest, ExecutesTheOperatorsInstructionAndRecordsIt) {
     ASSERT_EQ(core.Step(), BattleStep::Growup) << "nothing left to expand";
     hub.Expand(0, 1);  // rejected: not recorded
     hub.Growup(1, 1);
-    EXPECT_EQ(Recorded(), (std::vector<Instr>{Code(Instr::CODE_EXPAND, 1, 1, 2), Code(Instr::CODE_GROWUP, 1, 1, 1)}));
+    EXPECT_EQ(Recorded(battle), (std::vector<Instr>{Code(Instr::CODE_EXPAND, 1, 1, 2), Code(Instr::CODE_GROWUP, 1, 1, 1)}));
 }
 
 TEST_F(HubTest, LocalInstructionOutsideTheTurnIsDropped) {
@@ -52,7 +52,7 @@ TEST_F(HubTest, LocalInstructionOutsideTheTurnIsDropped) {
         EXPECT_FALSE(P(2)->Defeated);
         EXPECT_EQ(core.StateDigest(), before);
         EXPECT_EQ(hub.QueueLength(2), queues ? 1u : 0u) << "only the surrender waits";
-        EXPECT_TRUE(Recorded().empty());
+        EXPECT_TRUE(Recorded(battle).empty());
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(HubTest, RemoteInstructionWaitsForItsSeatsTurn) {
     EXPECT_EQ(core.Operator()->Seat, 1);
     EXPECT_EQ(core.Round(), 2);
     // Everything executed is recorded; only the local seat's instructions are sent.
-    EXPECT_EQ(Recorded().size(), 6u);
+    EXPECT_EQ(Recorded(battle).size(), 6u);
     EXPECT_EQ(sent, (std::vector<Instr>{Code(Instr::CODE_EXPAND_END, 1), Code(Instr::CODE_GROWUP_END, 1)}));
 }
 
@@ -120,13 +120,13 @@ TEST_F(HubTest, WhatIsRecordedAndSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core.Reset();
-        Recorder::Instance().Reset();
+        battle.TheRecorder().Reset();
         sent.clear();
         Start({"S1:2 P1:3 P M S2:2"}, Seats(2), 1, c.mode);
         hub.SetSender([this](const Instr& i) { sent.push_back(i); });
         core.SetSynchronizing(c.synchronizing);
         hub.Expand(1, 2);
-        EXPECT_EQ(Recorded().size(), c.recorded);
+        EXPECT_EQ(Recorded(battle).size(), c.recorded);
         EXPECT_EQ(sent.size(), c.sent);
     }
 }
@@ -135,20 +135,20 @@ TEST_F(HubTest, NothingRunsAfterTheEnd) {
     Online(2, 1);
     hub.Input(Code(Instr::CODE_SURRENDER, 2), true);
     ASSERT_EQ(hub.QueueLength(2), 1u);
-    BusLog log({NotificationName::NotifyBattleEnd});
+    BusLog log(battle.Bus(), {NotificationName::NotifyBattleEnd});
     // Seat 2's queued surrender runs when its turn comes and ends the battle.
     hub.ExpandEnd();
     hub.GrowupEnd();
     hub.Update();
     ASSERT_EQ(core.Step(), BattleStep::Finish);
-    const int coins = GameData::Instance().TheProfile.Coin;
+    const int coins = session.TheProfile.Coin;
     // A late surrender of the winner must not end the battle a second time.
     hub.Input(Code(Instr::CODE_SURRENDER, 1), true);
     hub.Update();
     EXPECT_FALSE(core.Execute(Code(Instr::CODE_SURRENDER, 1)));
     EXPECT_FALSE(P(1)->Defeated);
     EXPECT_EQ(log.got.size(), 1u);
-    EXPECT_EQ(GameData::Instance().TheProfile.Coin, coins);
+    EXPECT_EQ(session.TheProfile.Coin, coins);
 }
 
 }  // namespace

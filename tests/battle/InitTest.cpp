@@ -77,17 +77,6 @@ TEST_F(BattleTest, RandomSeatsShuffleAndFollowTheLocalPlayer) {
     EXPECT_EQ(core.BattleDice().Seed(), dice.Seed());
 }
 
-TEST_F(BattleTest, StartPlacesTheCamera) {
-    Start({"P P P", "P S2:1 P", "P P S1:1"}, Seats(2));
-    core.Start();
-    const GameData& data = GameData::Instance();
-    const Vec2 last = core.TheMap().GetTileCenter(8);
-    EXPECT_EQ(data.CameraBound.x, last.x);
-    EXPECT_EQ(data.CameraBound.y, last.y);
-    EXPECT_EQ(data.CameraStart.x, last.x) << "the first tile of the local seat";
-    EXPECT_FALSE(data.CameraCylinder);
-}
-
 TEST_F(BattleTest, ContinuingAndReplayingSayTheyAreNotAvailable) {
     std::string error;
     EXPECT_FALSE(core.InitContinue(Record{}, &error));

@@ -66,8 +66,6 @@ Bytes Binary(const MapInfo& m, bool withPlayers) {
 
 class MapInfoStore : public ::testing::Test {
 protected:
-    void SetUp() override { Storage::Install(&_store); }
-    void TearDown() override { Storage::Install(nullptr); }
     MemoryKeyValueStore _store;
 };
 
@@ -228,23 +226,23 @@ TEST_F(MapInfoStore, SlotsAreStoredAsBase64UnderCmAndTheSlotNumber) {
     EXPECT_EQ(MapInfo::SlotKey(3), "cm3");
     EXPECT_EQ(MapInfo::SlotKey(0), "cm0");
     const MapInfo m = Sample();
-    ASSERT_TRUE(MapInfo::Save(3, m));
+    ASSERT_TRUE(MapInfo::Save(_store, 3, m));
     ASSERT_TRUE(_store.Has("cm3"));
     EXPECT_EQ(*Base64::Decode(*_store.Get("cm3")), Binary(m, true));
 
     MapInfo back;
-    ASSERT_TRUE(MapInfo::Load(3, back));
+    ASSERT_TRUE(MapInfo::Load(_store, 3, back));
     ExpectSame(back, m);
 
-    MapInfo::Delete(3);
+    MapInfo::Delete(_store, 3);
     EXPECT_FALSE(_store.Has("cm3"));
-    MapInfo::Delete(3);  // deleting a missing slot is harmless
+    MapInfo::Delete(_store, 3);  // deleting a missing slot is harmless
 }
 
 TEST_F(MapInfoStore, AMissingSlotIsFalseWithoutALogLine) {
     LogCapture log;
     MapInfo info;
-    EXPECT_FALSE(MapInfo::Load(7, info));
+    EXPECT_FALSE(MapInfo::Load(_store, 7, info));
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -256,7 +254,7 @@ TEST_F(MapInfoStore, ASlotWithoutPlayerListKeepsThePreviousList) {
     keep.Seat = 9;
     keep.Name = "kept";
     target.Players = {keep};
-    ASSERT_TRUE(MapInfo::Load(1, target));
+    ASSERT_TRUE(MapInfo::Load(_store, 1, target));
     ASSERT_EQ(target.Players.size(), 1u);
     EXPECT_EQ(target.Players[0].Name, "kept");
     EXPECT_EQ(target.Name, m.Name);
@@ -264,8 +262,8 @@ TEST_F(MapInfoStore, ASlotWithoutPlayerListKeepsThePreviousList) {
     // An empty list that is stored does replace the previous one.
     MapInfo none = m;
     none.Players.clear();
-    ASSERT_TRUE(MapInfo::Save(1, none));
-    ASSERT_TRUE(MapInfo::Load(1, target));
+    ASSERT_TRUE(MapInfo::Save(_store, 1, none));
+    ASSERT_TRUE(MapInfo::Load(_store, 1, target));
     EXPECT_TRUE(target.Players.empty());
 }
 
@@ -277,7 +275,7 @@ TEST_F(MapInfoStore, ADamagedSlotIsFalseWithALogLineAndLeavesTheDescription) {
         MapInfo target;
         target.Name = "untouched";
         LogCapture log;
-        EXPECT_FALSE(MapInfo::Load(2, target));
+        EXPECT_FALSE(MapInfo::Load(_store, 2, target));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "cm2"));
         EXPECT_EQ(target.Name, "untouched");
         EXPECT_TRUE(target.MapData.empty());

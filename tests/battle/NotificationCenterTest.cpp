@@ -26,10 +26,8 @@ struct Probe : INotificationSubscriber {
 };
 
 struct BusTest : ::testing::Test {
-    NotificationCenter& bus = NotificationCenter::Instance();
+    NotificationCenter bus;
     std::vector<std::string> log;
-    void SetUp() override { bus.Reset(); }
-    void TearDown() override { bus.Reset(); }
 };
 
 TEST_F(BusTest, DeliversInSubscriptionOrderWithTypedPayloads) {

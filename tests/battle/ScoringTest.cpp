@@ -119,9 +119,9 @@ TEST_F(BattleTest, JudgeWithAlliances) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core.Reset();
-        NotificationCenter::Instance().Reset();
+        battle.Bus().Reset();
         Start({c.line}, Seats(static_cast<int>(c.allies.size()), c.allies), c.mySeat);
-        BusLog log({NotificationName::NotifyPlayerDefeated});
+        BusLog log(battle.Bus(), {NotificationName::NotifyPlayerDefeated});
         Balance judge(core);
         EXPECT_EQ(judge.Judge(), c.result);
         std::vector<std::uint8_t> defeated;
@@ -149,7 +149,7 @@ TEST_F(ScoringTest, WinnerCollectsTheSupplyCapableMap) {
         }
     }
     ASSERT_EQ(tiles, 89);
-    BusLog log({NotificationName::NotifyAddScore, NotificationName::NotifyBattleEnd});
+    BusLog log(battle.Bus(), {NotificationName::NotifyAddScore, NotificationName::NotifyBattleEnd});
     core.End(true);
     EXPECT_EQ(P(1)->TileScore, expected);
     EXPECT_EQ(log.Count(NotificationName::NotifyAddScore), tiles);
@@ -158,7 +158,7 @@ TEST_F(ScoringTest, WinnerCollectsTheSupplyCapableMap) {
     ASSERT_NE(won, nullptr);
     EXPECT_TRUE(*won);
     EXPECT_EQ(core.Step(), BattleStep::Finish);
-    const Record& record = Recorder::Instance().TheRecord();
+    const Record& record = battle.TheRecorder().TheRecord();
     EXPECT_EQ(record.Score, core.CalScore(1));
     EXPECT_EQ(record.Turns, 1);
     EXPECT_GT(record.Ticks, 630000000000000000);  // after the year 1997
@@ -167,11 +167,11 @@ TEST_F(ScoringTest, WinnerCollectsTheSupplyCapableMap) {
 TEST_F(ScoringTest, LossSettlesNothing) {
     StartWorthForty(false);
     const int score = P(1)->Score;
-    BusLog log({NotificationName::NotifyBattleEnd});
+    BusLog log(battle.Bus(), {NotificationName::NotifyBattleEnd});
     core.End(false);
     EXPECT_EQ(P(1)->Score, score);
-    EXPECT_EQ(GameData::Instance().TheProfile.Coin, 0);
-    EXPECT_TRUE(GameData::Instance().TheProfile.Subtotals.Empty());
+    EXPECT_EQ(session.TheProfile.Coin, 0);
+    EXPECT_TRUE(session.TheProfile.Subtotals.Empty());
     ASSERT_EQ(log.got.size(), 1u);
     const bool* won = log.got[0].Data<bool>();
     ASSERT_NE(won, nullptr);
@@ -182,7 +182,7 @@ TEST_F(BattleTest, LadderWinPaysCoinsAndRaisesTheGrade) {
     AddGrade(3, 100, 25);
     for (const int maxPlayers : {4, 3}) {
         SCOPED_TRACE(maxPlayers);
-        GameData::Instance().Reset();
+        session = Session{};
         core.Reset();
         MapInfo info = MakeMap({"S1:1 M S2:1"});
         info.GameGrade = 3;
@@ -190,7 +190,7 @@ TEST_F(BattleTest, LadderWinPaysCoinsAndRaisesTheGrade) {
         info.MaxPlayers = maxPlayers;
         ASSERT_TRUE(core.Init(BattleMode::Tournament, info, Seats(2), 1));
         core.End(true);
-        Profile& profile = GameData::Instance().TheProfile;
+        Profile& profile = session.TheProfile;
         EXPECT_EQ(profile.Coin, 10);
         // Fewer than four players raise no grade and leave the map's statistics alone.
         EXPECT_EQ(profile.Subtotals.Contains(1004), maxPlayers >= 4);
@@ -223,10 +223,10 @@ TEST_F(ScoringTest, CampaignStarsAndFirstWinReward) {
         core.SetGateData(&gate);
         AdvanceTo(w.round);
         core.End(true);
-        const Profile& profile = GameData::Instance().TheProfile;
+        const Profile& profile = session.TheProfile;
         EXPECT_EQ(profile.GetGateStars(1005), w.stars);
         EXPECT_EQ(profile.Coin, w.coins);
-        EXPECT_EQ(GameData::Instance().FirstPassGate, w.first);
+        EXPECT_EQ(session.FirstPassGate, w.first);
     }
 }
 

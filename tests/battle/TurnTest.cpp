@@ -25,7 +25,7 @@ TEST_F(BattleTest, SetUpGivesSeatOneTheFirstTurn) {
     EXPECT_EQ(At(1)->Attack, 1);
     EXPECT_EQ(At(5)->Attack, 0);
     // The record starts with the local seat's standing.
-    const Record& record = Recorder::Instance().TheRecord();
+    const Record& record = battle.TheRecorder().TheRecord();
     ASSERT_EQ(record.Sections.size(), 1u);
     EXPECT_EQ(record.Sections[0].Power, 5);
     EXPECT_EQ(record.Sections[0].Tiles, 2);
@@ -37,7 +37,7 @@ TEST_F(BattleTest, SetUpGivesSeatOneTheFirstTurn) {
 TEST_F(BattleTest, NextPlayerSkipsTheDefeatedAndCountsRounds) {
     Start({"S1:1 M S2:1 M S3:1"}, Seats(3));
     P(2)->Defeated = true;
-    BusLog log({NotificationName::NotifyOperatorSet});
+    BusLog log(battle.Bus(), {NotificationName::NotifyOperatorSet});
     core.NextPlayer();
     EXPECT_EQ(core.Operator()->Seat, 3);
     EXPECT_EQ(core.Round(), 1);
@@ -47,7 +47,7 @@ TEST_F(BattleTest, NextPlayerSkipsTheDefeatedAndCountsRounds) {
     EXPECT_EQ(log.got.size(), 2u);
     EXPECT_EQ(P(1)->Point, 2) << "points carry over and grow each turn";
     // A new round adds a section and a round marker to the record.
-    const Record& record = Recorder::Instance().TheRecord();
+    const Record& record = battle.TheRecorder().TheRecord();
     EXPECT_EQ(record.Sections.size(), 2u);
     EXPECT_EQ(record.Instrs.back(), Instr());
 }
@@ -104,7 +104,7 @@ TEST_F(BattleTest, ExamineEndsStepsByItself) {
         SCOPED_TRACE(c.name);
         core.Reset();
         Start({c.line}, Seats(2));
-        BusLog log({NotificationName::NotifyExpandEnd, NotificationName::NotifyGrowupEnd,
+        BusLog log(battle.Bus(), {NotificationName::NotifyExpandEnd, NotificationName::NotifyGrowupEnd,
                     NotificationName::NotifyOperatorSet});
         for (const Instr& instr : c.script) ASSERT_TRUE(core.Execute(instr));
         EXPECT_EQ(core.Step(), c.step);
@@ -131,7 +131,7 @@ TEST_F(BattleTest, GrowupEndLeavesTheStepForNextPlayer) {
 
 TEST_F(BattleTest, SurrenderOfTheOperatorPassesTheTurn) {
     Start({"S1:3 P1:2 M S2:1 M S3:1"}, Seats(3), 2);
-    BusLog log({NotificationName::NotifyPlayerSurrender, NotificationName::NotifyTileClear,
+    BusLog log(battle.Bus(), {NotificationName::NotifyPlayerSurrender, NotificationName::NotifyTileClear,
                 NotificationName::NotifyOperatorSet});
     ASSERT_TRUE(core.Execute(Code(Instr::CODE_SURRENDER, 1)));
     EXPECT_TRUE(P(1)->Defeated);
@@ -176,7 +176,7 @@ TEST_F(BattleTest, DestroyedTilesAreFreedFirst) {
     Start({"S1:1 P1:4 P1:2 M S2:1"}, Seats(2));
     const int worth = core.CalTileScore(At(2), false);
     const int tileScore = P(1)->TileScore;
-    BusLog log({NotificationName::NotifyTileDestroy});
+    BusLog log(battle.Bus(), {NotificationName::NotifyTileDestroy});
     core.DestroyTiles({At(2)});
     EXPECT_EQ(At(2)->Type, TileType::Hollow);
     EXPECT_TRUE(At(2)->IsFree());

@@ -21,7 +21,7 @@
 #include "base/Storage.h"
 #include "engine/App.h"
 #include "engine/Assets.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Profile.h"
 #include "records/Recorder.h"
 #include "scenes/battle/BattleScene.h"
@@ -101,14 +101,14 @@ int Plan(const std::vector<std::string>& argv) {
     core.Start();
     const Map& map = core.TheMap();
     const std::uint8_t me = core.MySeat();
-    GameData& data = GameData::Instance();
+    const CameraFrame frame = FrameCamera(map, core.TheMapInfo().Cylinder, me);
 
     Planner p;
-    p.camera = data.CameraStart;
+    p.camera = frame.Start;
     // Zoom all the way out, then drag the map's middle under the screen's middle.
     p.t = 0.5;
     p.script << p.t << " wheel 270 480 -20\n";
-    const Vec2 bound = data.CameraBound;
+    const Vec2 bound = frame.Bound;
     const Vec2 middle = CameraMoveCtrl::Limit({bound.x / 2, bound.y / 2}, bound, false);
     {
         const float ppu = H / (2 * ZOOM);

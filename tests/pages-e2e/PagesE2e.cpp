@@ -15,7 +15,7 @@
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 #include "store/KeyValueStore.h"
 
@@ -41,7 +41,7 @@ int Seed(hex::IKeyValueStore& store, const std::string& tables) {
     if (p.RecordKeys.size() < 2) return Fail("two recent games are needed, the store has " + std::to_string(p.RecordKeys.size()));
 
     // The older of the two recent games becomes a record of the previous version.
-    std::optional<hex::Record> old = hex::Recorder::LoadArchived(p.RecordKeys.front());
+    std::optional<hex::Record> old = hex::Recorder::LoadArchived(store, p.RecordKeys.front());
     if (!old) return Fail("cannot read " + p.RecordKeys.front());
     old->Version = 16;
     if (!store.Set(p.RecordKeys.front(), hex::Recorder::EncodeRecord(*old))) return Fail("cannot store the old record");
@@ -51,7 +51,7 @@ int Seed(hex::IKeyValueStore& store, const std::string& tables) {
     map.MapCol = 12;
     map.MapRow = 10;
     map.MapData.assign(static_cast<std::size_t>(map.MapCol * map.MapRow), 1u | (128u << 8));
-    if (!hex::MapInfo::Save(0, map)) return Fail("cannot store the editor map");
+    if (!hex::MapInfo::Save(store, 0, map)) return Fail("cannot store the editor map");
     std::cout << "seeded: cm0, " << p.RecordKeys.front() << " at version 16\n";
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "battle/Battle.h"
+#include "base/Storage.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/Achievements.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 #include "records/GameService.h"
 
 namespace hex {
@@ -48,11 +50,9 @@ class AchievementsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TableDataManager::Reset();
-        data.Reset();
     }
     void TearDown() override {
         TableDataManager::Reset();
-        data.Reset();
         GameService::Install(nullptr);
     }
     int Progress(int entry) {
@@ -61,21 +61,21 @@ protected:
     }
     Profile& profile() { return data.TheProfile; }
     std::vector<int> Queued() { return {data.AchievementComplete.begin(), data.AchievementComplete.end()}; }
-    GameData& data = GameData::Instance();
+    Session data;
 };
 
 TEST_F(AchievementsTest, SyncFollowsTheTable) {
     AddRow(1105, 1);
     AddRow(1106, 1);
-    EXPECT_TRUE(GameHelper::SyncAchievements());
+    EXPECT_TRUE(GameHelper::SyncAchievements(data));
     profile().Achievements[1105].Progress = 1;
-    EXPECT_FALSE(GameHelper::SyncAchievements());
+    EXPECT_FALSE(GameHelper::SyncAchievements(data));
 
     // The table drops 1106 and adds 1107.
     TableDataManager::Reset();
     AddRow(1105, 1);
     AddRow(1107, 1);
-    EXPECT_TRUE(GameHelper::SyncAchievements());
+    EXPECT_TRUE(GameHelper::SyncAchievements(data));
     EXPECT_FALSE(profile().Achievements.Contains(1106));
     EXPECT_EQ(profile().Achievements[1107], Achieve(1107));
     EXPECT_EQ(profile().Achievements.Size(), 2u);
@@ -85,20 +85,20 @@ TEST_F(AchievementsTest, SyncFollowsTheTable) {
 TEST_F(AchievementsTest, CompletionIsCappedAndQueuedOnce) {
     AddRow(1401, 24);
     AddRow(1003, 5);
-    GameHelper::SyncAchievements();
-    GameHelper::SetAchievement(1401, 30);
+    GameHelper::SyncAchievements(data);
+    GameHelper::SetAchievement(data, 1401, 30);
     EXPECT_EQ(Progress(1401), 24);
-    GameHelper::SetAchievement(1401, 40);
-    GameHelper::SetAchievement(1401, 3);  // completed: never goes back
+    GameHelper::SetAchievement(data, 1401, 40);
+    GameHelper::SetAchievement(data, 1401, 3);  // completed: never goes back
     EXPECT_EQ(Progress(1401), 24);
     EXPECT_EQ(Queued(), std::vector<int>{1401});
 
     for (int i = 1; i <= 6; ++i) {
-        GameHelper::AddAchievement(1003, 1);
+        GameHelper::AddAchievement(data, 1003, 1);
         EXPECT_EQ(Queued().size(), i < 5 ? 1u : 2u) << i;
     }
     EXPECT_EQ(Progress(1003), 5);
-    GameHelper::AddAchievement(4242, 1);  // not in the table
+    GameHelper::AddAchievement(data, 4242, 1);  // not in the table
     EXPECT_FALSE(profile().Achievements.Contains(4242));
 }
 
@@ -112,11 +112,13 @@ TEST_F(AchievementsTest, WonLadderBattleRaisesTheMatchingEntries) {
     AddRow(1302, 1, 4);
     AddRow(9001, 1, 10);
     AddRow(9002, 1, 30);
-    GameHelper::SyncAchievements();
+    GameHelper::SyncAchievements(data);
     profile().FastestScore = 10;
     profile().FastestOccupy = 29;
 
-    GameHelper::UpdateAchievements(700, 6, 2);
+    MemoryKeyValueStore store;
+    Battle battle(store, data);  // never set up: no kills to count
+    GameHelper::UpdateAchievements(data, battle.Core(), 700, 6, 2);
     EXPECT_EQ(Progress(1001), 1);
     EXPECT_EQ(Progress(1002), 1);
     EXPECT_EQ(Progress(1101), 1);
@@ -133,15 +135,15 @@ TEST_F(AchievementsTest, WonLadderBattleRaisesTheMatchingEntries) {
 TEST_F(AchievementsTest, SeatsMetInOneTurnAndCampaignStars) {
     AddRow(9004, 1, 3);
     for (int k = 1401; k <= 1405; ++k) AddRow(k, (k - 1400) * 10);
-    GameHelper::SyncAchievements();
+    GameHelper::SyncAchievements(data);
     data.AchieveSeats = {2, 3};
-    GameHelper::CheckAchievements();
+    GameHelper::CheckAchievements(data);
     EXPECT_EQ(Progress(9004), 0);
     data.AchieveSeats.push_back(5);
-    GameHelper::CheckAchievements();
+    GameHelper::CheckAchievements(data);
     EXPECT_EQ(Progress(9004), 1);
 
-    GameHelper::UpdateChallengeAchievements(25);
+    GameHelper::UpdateChallengeAchievements(data, 25);
     EXPECT_EQ(Progress(1401), 10);
     EXPECT_EQ(Progress(1402), 20);
     EXPECT_EQ(Progress(1403), 25);
@@ -152,12 +154,12 @@ TEST_F(AchievementsTest, PendingRewardsAndAffordableStyles) {
     AddRow(1001, 2);
     AddRow(1002, 3);
     AddRow(1003, 1);
-    GameHelper::SyncAchievements();
-    GameHelper::SetAchievement(1001, 2);
-    GameHelper::SetAchievement(1002, 2);
-    GameHelper::SetAchievement(1003, 1);
+    GameHelper::SyncAchievements(data);
+    GameHelper::SetAchievement(data, 1001, 2);
+    GameHelper::SetAchievement(data, 1002, 2);
+    GameHelper::SetAchievement(data, 1003, 1);
     profile().Achievements[1003].Received = true;
-    EXPECT_EQ(GameHelper::CalAchievementsPoints(), 1);
+    EXPECT_EQ(GameHelper::CalAchievementsPoints(data), 1);
 
     AddStyle(1001, 0);    // owned from the start
     AddStyle(1004, 100);
@@ -165,21 +167,21 @@ TEST_F(AchievementsTest, PendingRewardsAndAffordableStyles) {
     AddStyle(1006, 50);
     profile().Coin = 100;
     profile().SetTileStyle(1006, 1);
-    EXPECT_EQ(GameHelper::CalCollectionPoints(), 1);
+    EXPECT_EQ(GameHelper::CalCollectionPoints(data), 1);
 }
 
 TEST_F(AchievementsTest, PlatformCompletionIsMirroredBothWays) {
     AddRow(1001, 5, 0, "ach_wins_5");
     AddRow(1002, 10, 0, "ach_wins_10");
     AddRow(1003, 1, 0, "ach_local");
-    GameHelper::SyncAchievements();
-    GameHelper::SetAchievement(1003, 1);
+    GameHelper::SyncAchievements(data);
+    GameHelper::SetAchievement(data, 1003, 1);
     data.AchievementComplete.clear();
 
     FakeService service;
     service.remote = {{"ach_wins_5", true}, {"ach_wins_10", false}, {"ach_local", false}, {"unknown", true}};
     GameService::Install(&service);
-    GameHelper::UploadAchievements();
+    GameHelper::UploadAchievements(data);
     EXPECT_EQ(Progress(1001), 5);  // completed on another device, not announced here
     EXPECT_EQ(Progress(1002), 0);
     EXPECT_TRUE(data.AchievementComplete.empty());
@@ -193,7 +195,7 @@ TEST_F(AchievementsTest, PlatformCompletionIsMirroredBothWays) {
     EXPECT_EQ(service.scores, std::vector<std::int64_t>{1234});
     service.signedIn = false;
     GameHelper::ReportHighScore(99);
-    GameHelper::UploadAchievements();
+    GameHelper::UploadAchievements(data);
     EXPECT_EQ(service.scores.size(), 1u);
 }
 

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "base/Storage.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 
 namespace hex {
 namespace {
@@ -50,29 +50,21 @@ private:
 
 class ArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Storage::Install(nullptr);
-        GameData::Instance().Reset();
-    }
-    void TearDown() override {
-        Storage::Install(nullptr);
-        GameData::Instance().Reset();
-    }
-    IKeyValueStore& store = Storage::Instance();
-    GameData& data = GameData::Instance();
+    MemoryKeyValueStore store;
+    Session data;
 };
 
 TEST_F(ArchiveTest, SaveThenLoadRestoresTheSession) {
     data.TheProfile.Coin = 321;
     data.TheProfile.RecordKeys = {"ar0"};
     data.TheOptions.SoundEnabled = false;
-    ASSERT_TRUE(GameHelper::SaveArchive(ArchiveKey::Profile));
-    ASSERT_TRUE(GameHelper::SaveArchive(ArchiveKey::Options));
+    ASSERT_TRUE(GameHelper::SaveArchive(data, store, ArchiveKey::Profile));
+    ASSERT_TRUE(GameHelper::SaveArchive(data, store, ArchiveKey::Options));
     EXPECT_EQ(store.Get("Archive_Profile"), data.TheProfile.ToJson());
 
-    data.Reset();
-    EXPECT_TRUE(GameHelper::LoadArchive(ArchiveKey::Profile));
-    EXPECT_TRUE(GameHelper::LoadArchive(ArchiveKey::Options));
+    data = Session{};
+    EXPECT_TRUE(GameHelper::LoadArchive(data, store, ArchiveKey::Profile));
+    EXPECT_TRUE(GameHelper::LoadArchive(data, store, ArchiveKey::Options));
     EXPECT_EQ(data.TheProfile.Coin, 321);
     EXPECT_EQ(data.TheProfile.RecordKeys, std::vector<std::string>{"ar0"});  // appended once, not twice
     EXPECT_FALSE(data.TheOptions.SoundEnabled);
@@ -80,10 +72,10 @@ TEST_F(ArchiveTest, SaveThenLoadRestoresTheSession) {
 
 TEST_F(ArchiveTest, MissingKeyKeepsTheSessionAndUnknownKeysDoNothing) {
     data.TheProfile.Coin = 5;
-    EXPECT_TRUE(GameHelper::LoadArchive(ArchiveKey::Profile));
+    EXPECT_TRUE(GameHelper::LoadArchive(data, store, ArchiveKey::Profile));
     EXPECT_EQ(data.TheProfile.Coin, 5);
-    EXPECT_FALSE(GameHelper::LoadArchive("Archive_Other"));
-    EXPECT_FALSE(GameHelper::SaveArchive("Archive_Other"));
+    EXPECT_FALSE(GameHelper::LoadArchive(data, store, "Archive_Other"));
+    EXPECT_FALSE(GameHelper::SaveArchive(data, store, "Archive_Other"));
     EXPECT_FALSE(store.Has("Archive_Other"));
 }
 
@@ -93,7 +85,7 @@ TEST_F(ArchiveTest, DamagedSaveIsKeptAsABackupAndTheGameStartsAnew) {
         store.Set(key, damaged);
         data.TheProfile.Coin = 99;
         LogCapture log;
-        EXPECT_FALSE(GameHelper::LoadArchive(key));
+        EXPECT_FALSE(GameHelper::LoadArchive(data, store, key));
         EXPECT_TRUE(log.Contains(LogLevel::Error, key)) << key;
         EXPECT_EQ(store.Get(ArchiveKey::Backup(key)), damaged);
         EXPECT_EQ(store.Get(key), damaged);  // untouched until the next save
@@ -101,7 +93,7 @@ TEST_F(ArchiveTest, DamagedSaveIsKeptAsABackupAndTheGameStartsAnew) {
             EXPECT_EQ(data.TheProfile, Profile{});
         }
         // The next save writes the new state; the backup stays.
-        EXPECT_TRUE(GameHelper::SaveArchive(key));
+        EXPECT_TRUE(GameHelper::SaveArchive(data, store, key));
         EXPECT_NE(store.Get(key), damaged);
         EXPECT_EQ(store.Get(ArchiveKey::Backup(key)), damaged);
     }
@@ -109,23 +101,21 @@ TEST_F(ArchiveTest, DamagedSaveIsKeptAsABackupAndTheGameStartsAnew) {
 
 TEST_F(ArchiveTest, DamagedSaveThatCannotBeBackedUpIsNeverOverwritten) {
     RefusingStore refusing(".bad");
-    Storage::Install(&refusing);
     refusing.Set(ArchiveKey::Profile, "not json");
     LogCapture log;
-    EXPECT_FALSE(GameHelper::LoadArchive(ArchiveKey::Profile));
-    EXPECT_FALSE(GameHelper::SaveArchive(ArchiveKey::Profile));
+    EXPECT_FALSE(GameHelper::LoadArchive(data, refusing, ArchiveKey::Profile));
+    EXPECT_FALSE(GameHelper::SaveArchive(data, refusing, ArchiveKey::Profile));
     EXPECT_EQ(refusing.Get(ArchiveKey::Profile), "not json");
-    EXPECT_TRUE(GameHelper::SaveArchive(ArchiveKey::Options));  // the other key is not affected
+    EXPECT_TRUE(GameHelper::SaveArchive(data, refusing, ArchiveKey::Options));  // the other key is not affected
 }
 
 TEST_F(ArchiveTest, SaveThatFailsToReadIsNotTakenForNoSave) {
     UnreadableStore unreadable(ArchiveKey::Profile);
-    Storage::Install(&unreadable);
     unreadable.Inner().Set(ArchiveKey::Profile, "{\"Coin\": 900}");
     LogCapture log;
-    EXPECT_FALSE(GameHelper::LoadArchive(ArchiveKey::Profile));
+    EXPECT_FALSE(GameHelper::LoadArchive(data, unreadable, ArchiveKey::Profile));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be read"));
-    EXPECT_FALSE(GameHelper::SaveArchive(ArchiveKey::Profile)) << "a new profile must not replace the unread one";
+    EXPECT_FALSE(GameHelper::SaveArchive(data, unreadable, ArchiveKey::Profile)) << "a new profile must not replace the unread one";
     EXPECT_EQ(unreadable.Inner().Get(ArchiveKey::Profile), "{\"Coin\": 900}");
 }
 

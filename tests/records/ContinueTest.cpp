@@ -10,7 +10,6 @@
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
 
 namespace hex::test {
 namespace {
@@ -25,25 +24,26 @@ const std::vector<std::string> kMap = {
 
 // Plays the local seat through the hub, one instruction per call: the first expandable tile
 // into its first target, then all points on the first growable tile.
-void LocalMove(BattleCore& core) {
+void LocalMove(Battle& battle) {
+    BattleCore& core = battle.Core();
     const std::uint8_t me = core.MySeat();
     if (core.Step() == BattleStep::Expand) {
         for (Tile* source : core.GetExpandableTiles(me)) {
             const std::vector<Tile*> targets = core.GetTargets(source);
             if (targets.empty()) continue;
-            Hub::Instance().Expand(source->Index, targets.front()->Index);
+            battle.TheHub().Expand(source->Index, targets.front()->Index);
             return;
         }
-        Hub::Instance().ExpandEnd();
+        battle.TheHub().ExpandEnd();
         return;
     }
     const std::vector<Tile*> growable = core.GetGrowableTiles(me);
     const int points = core.My()->Point;
     if (growable.empty() || points == 0) {
-        Hub::Instance().GrowupEnd();
+        battle.TheHub().GrowupEnd();
         return;
     }
-    Hub::Instance().Growup(growable[static_cast<std::size_t>(core.Round()) % growable.size()]->Index,
+    battle.TheHub().Growup(growable[static_cast<std::size_t>(core.Round()) % growable.size()]->Index,
                            static_cast<std::uint16_t>(points));
 }
 
@@ -69,8 +69,8 @@ protected:
         }
         for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish && core.Round() <= maxRounds; ++guard) {
             if (core.IsMyTurn()) {
-                moments.push_back({Recorder::Instance().InstrsCount(), core.StateDigest(), core.Step()});
-                LocalMove(core);
+                moments.push_back({battle.TheRecorder().InstrsCount(), core.StateDigest(), core.Step()});
+                LocalMove(battle);
             } else {
                 core.AI_Tick();
             }
@@ -89,7 +89,7 @@ TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
     SCOPED_TRACE(randomSeat ? "seats shuffled" : "seats as given");
     const std::vector<Moment> moments = Play(60, randomSeat, 2);
     ASSERT_GT(moments.size(), 10u);
-    const Record record = Recorder::Instance().TheRecord();
+    const Record record = battle.TheRecorder().TheRecord();
     bool midExpand = false;
     for (std::size_t k = 0; k < moments.size(); k += std::max<std::size_t>(1, moments.size() / 12)) {
         const Moment& m = moments[k];
@@ -107,16 +107,16 @@ TEST_F(ContinueTest, CatchUpStopsWhereThePersonLeftAtEveryPoint) {
 
 TEST_F(ContinueTest, CatchUpAddsNothingAndTheBattleGoesOnInTheSameRecord) {
     const std::vector<Moment> moments = Play();
-    const Record record = Recorder::Instance().TheRecord();
+    const Record record = battle.TheRecorder().TheRecord();
     const Moment& m = moments[moments.size() / 2];
     const Record cut = Cut(record, m.instrs);
     ASSERT_TRUE(core.InitContinue(cut));
-    EXPECT_EQ(Recorder::Instance().TheRecord().Instrs, cut.Instrs);
-    EXPECT_EQ(Recorder::Instance().TheRecord().Sections.size(), cut.Sections.size());
+    EXPECT_EQ(battle.TheRecorder().TheRecord().Instrs, cut.Instrs);
+    EXPECT_EQ(battle.TheRecorder().TheRecord().Sections.size(), cut.Sections.size());
     // The next instruction is stored in the mode's current record.
-    LocalMove(core);
-    EXPECT_EQ(Recorder::Instance().InstrsCount(), m.instrs + 1);
-    const std::optional<Record> stored = Recorder::LoadCurrent(BattleMode::Tournament);
+    LocalMove(battle);
+    EXPECT_EQ(battle.TheRecorder().InstrsCount(), m.instrs + 1);
+    const std::optional<Record> stored = Recorder::LoadCurrent(store, BattleMode::Tournament);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Instrs.size(), static_cast<std::size_t>(m.instrs + 1));
 }
@@ -125,7 +125,7 @@ TEST_F(ContinueTest, AFinishedBattleStopsAtTheEnd) {
     Play(100000);
     ASSERT_EQ(core.Step(), BattleStep::Finish) << "the sample battle should end";
     const std::uint64_t end = core.StateDigest();
-    const Record record = Recorder::Instance().TheRecord();
+    const Record record = battle.TheRecorder().TheRecord();
     ASSERT_TRUE(core.InitContinue(record));
     EXPECT_EQ(core.Step(), BattleStep::Finish);
     EXPECT_EQ(core.StateDigest(), end);
@@ -134,18 +134,18 @@ TEST_F(ContinueTest, AFinishedBattleStopsAtTheEnd) {
 TEST_F(ContinueTest, ReplayPlaysTheSameBattleWithoutRecordingOrFog) {
     Play(100000);
     const std::uint64_t end = core.StateDigest();
-    Record record = Recorder::Instance().TheRecord();
+    Record record = battle.TheRecorder().TheRecord();
     record.TheMapInfo.HasFog = true;
     const std::size_t stored = record.Instrs.size();
 
     ASSERT_TRUE(core.InitReplay(record));
     EXPECT_EQ(core.Mode(), BattleMode::Playback);
     EXPECT_FALSE(core.TheMapInfo().HasFog);
-    Recorder& recorder = Recorder::Instance();
+    Recorder& recorder = battle.TheRecorder();
     for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish; ++guard) {
         if (core.IsMyTurn()) {
             if (recorder.IsEnd()) break;
-            Hub::Instance().Input(recorder.NextStep(), false);
+            battle.TheHub().Input(recorder.NextStep(), false);
         } else {
             core.AI_Tick();
         }
@@ -155,48 +155,41 @@ TEST_F(ContinueTest, ReplayPlaysTheSameBattleWithoutRecordingOrFog) {
 }
 
 TEST_F(ContinueTest, OnlyARecordWhoseBattleGoesOnIsOffered) {
-    Storage::Install(nullptr);
-    IKeyValueStore& store = Storage::Instance();
-    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));  // nothing stored
+    EXPECT_FALSE(GameHelper::OfferContinue(battle, BattleMode::Tournament));  // nothing stored
 
     Play(4);  // stops as round 5 begins with the person's turn
     ASSERT_TRUE(core.IsMyTurn());
     const std::uint64_t left = core.StateDigest();
-    EXPECT_TRUE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_TRUE(GameHelper::OfferContinue(battle, BattleMode::Tournament));
     EXPECT_TRUE(core.IsMyTurn());
     EXPECT_EQ(core.StateDigest(), left);
 
     // An older version is read but not offered; neither is a record without instructions.
-    Record old = Recorder::LoadCurrent(BattleMode::Tournament).value_or(Record{});
+    Record old = Recorder::LoadCurrent(store, BattleMode::Tournament).value_or(Record{});
     old.Version = 16;
     store.Set("rh1", Base64::Encode(Recorder::SerializeRecordHead(old)));
-    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
-    Recorder::Instance().Create(BattleMode::Tournament, old.TheMapInfo, old.Players, 1);
-    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_FALSE(GameHelper::OfferContinue(battle, BattleMode::Tournament));
+    battle.TheRecorder().Create(BattleMode::Tournament, old.TheMapInfo, old.Players, 1);
+    EXPECT_FALSE(GameHelper::OfferContinue(battle, BattleMode::Tournament));
     EXPECT_TRUE(store.Has("rh1"));
-    Storage::Install(nullptr);
 }
 
 TEST_F(ContinueTest, AStoredBattleThatHadEndedIsArchivedAsItIs) {
-    Storage::Install(nullptr);
-    IKeyValueStore& store = Storage::Instance();
     Play(100000);
     ASSERT_EQ(core.Step(), BattleStep::Finish);
-    const std::size_t instrs = Recorder::Instance().TheRecord().Instrs.size();
+    const std::size_t instrs = battle.TheRecorder().TheRecord().Instrs.size();
     LogCapture log;
-    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Tournament));
+    EXPECT_FALSE(GameHelper::OfferContinue(battle, BattleMode::Tournament));
     EXPECT_FALSE(store.Has("rh1"));
     EXPECT_FALSE(store.Has("rb1"));
-    EXPECT_EQ(GameData::Instance().TheProfile.RecordKeys, std::vector<std::string>{"ar0"});
-    const std::optional<Record> archived = Recorder::LoadArchived("ar0");
+    EXPECT_EQ(session.TheProfile.RecordKeys, std::vector<std::string>{"ar0"});
+    const std::optional<Record> archived = Recorder::LoadArchived(store, "ar0");
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->Instrs.size(), instrs);
     EXPECT_NE(store.Get(ArchiveKey::Profile), std::nullopt);  // the key list is stored
-    Storage::Install(nullptr);
 }
 
 TEST_F(ContinueTest, ACampaignCatchUpThatEndsTheBattleSettlesItsGate) {
-    Storage::Install(nullptr);
     GateMapTableData::Fields gate;
     gate.entry = 9901;
     gate.name = "Test gate";
@@ -210,19 +203,18 @@ TEST_F(ContinueTest, ACampaignCatchUpThatEndsTheBattleSettlesItsGate) {
     std::string error;
     ASSERT_TRUE(core.InitNew(BattleMode::Challenge, info, Seats(4, {}, {0, idle, idle, idle}), 1, &error)) << error;
     for (int guard = 0; guard < 200000 && core.Step() != BattleStep::Finish; ++guard) {
-        if (core.IsMyTurn()) LocalMove(core);
+        if (core.IsMyTurn()) LocalMove(battle);
         else core.AI_Tick();
     }
     ASSERT_EQ(core.Step(), BattleStep::Finish);
     // The game closed before the result was stored: the profile knows nothing of the win.
-    GameData::Instance().TheProfile = Profile{};
+    session.TheProfile = Profile{};
     core.SetGateData(nullptr);
-    EXPECT_FALSE(GameHelper::OfferContinue(BattleMode::Challenge));
-    const Profile& profile = GameData::Instance().TheProfile;
+    EXPECT_FALSE(GameHelper::OfferContinue(battle, BattleMode::Challenge));
+    const Profile& profile = session.TheProfile;
     EXPECT_EQ(profile.GetGateStars(gate.entry), 3) << "the catch-up's win is settled on its gate";
     EXPECT_EQ(profile.Coin, gate.reward);
     EXPECT_EQ(core.GateData(), TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, gate.entry));
-    Storage::Install(nullptr);
 }
 
 TEST_F(ContinueTest, RecordThatCannotBeSetUpIsRefused) {

@@ -6,7 +6,7 @@
 #include "base/Base64.h"
 #include "base/Log.h"
 #include "base/Storage.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -157,22 +157,14 @@ TEST(RecordForms, DataThatEndsEarlyOrLiesAboutCountsIsRefused) {
 
 class RecorderStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Storage::Install(nullptr);
-        GameData::Instance().Reset();
-        recorder.Reset();
-    }
-    void TearDown() override {
-        Storage::Install(nullptr);
-        GameData::Instance().Reset();
-        recorder.Reset();
-    }
     void Begin(BattleMode mode) {
         const Record r = Sample();
         recorder.Create(mode, r.TheMapInfo, r.Players, r.MySeat);
     }
-    IKeyValueStore& store = Storage::Instance();
-    Recorder& recorder = Recorder::Instance();
+
+    MemoryKeyValueStore store;
+    Session session;
+    Recorder recorder{store, session};
 };
 
 TEST_F(RecorderStoreTest, KeysPerMode) {
@@ -194,10 +186,10 @@ TEST_F(RecorderStoreTest, EveryChangeIsStoredAndLoadsBack) {
     EXPECT_EQ(current.Instrs, (std::vector<Instr>{Instr(), Instr(11, 1, 4, 5)}));
     EXPECT_GT(current.Ticks, 630000000000000000);  // after the year 2000
 
-    const std::optional<Record> loaded = Recorder::LoadCurrent(BattleMode::Debugging);
+    const std::optional<Record> loaded = Recorder::LoadCurrent(store, BattleMode::Debugging);
     ASSERT_TRUE(loaded);
     ExpectSameRecord(*loaded, current);
-    EXPECT_FALSE(Recorder::LoadCurrent(BattleMode::Challenge));
+    EXPECT_FALSE(Recorder::LoadCurrent(store, BattleMode::Challenge));
 }
 
 TEST_F(RecorderStoreTest, CurrentRecordNeedsBothHalvesIntact) {
@@ -222,7 +214,7 @@ TEST_F(RecorderStoreTest, CurrentRecordNeedsBothHalvesIntact) {
         if (c.head) store.Set("rh1", *c.head);
         if (c.body) store.Set("rb1", *c.body);
         LogCapture log;
-        EXPECT_FALSE(Recorder::LoadCurrent(BattleMode::Tournament)) << c.what;
+        EXPECT_FALSE(Recorder::LoadCurrent(store, BattleMode::Tournament)) << c.what;
     }
 }
 
@@ -236,13 +228,13 @@ TEST_F(RecorderStoreTest, ANewBattleNeverPairsWithTheLastBattlesBody) {
     Begin(BattleMode::Tournament);
     for (int i = 0; i < 5; ++i) recorder.AddInstr(Instr(11, 1, 4, 5));
     Begin(BattleMode::Tournament);
-    const std::optional<Record> loaded = Recorder::LoadCurrent(BattleMode::Tournament);
+    const std::optional<Record> loaded = Recorder::LoadCurrent(store, BattleMode::Tournament);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->Instrs.empty());
 }
 
 TEST_F(RecorderStoreTest, ArchiveKeepsARingOfTwenty) {
-    std::vector<std::string>& keys = GameData::Instance().TheProfile.RecordKeys;
+    std::vector<std::string>& keys = session.TheProfile.RecordKeys;
     for (int game = 0; game < 22; ++game) {
         Begin(BattleMode::Challenge);
         recorder.AddResult(game, 1);
@@ -258,19 +250,19 @@ TEST_F(RecorderStoreTest, ArchiveKeepsARingOfTwenty) {
     EXPECT_EQ(keys.front(), "ar2");
     EXPECT_EQ(keys[18], "ar0");
     EXPECT_EQ(keys.back(), "ar1");
-    auto score = [](const char* key) { return Recorder::LoadArchived(key).value_or(Record{}).Score; };
+    auto score = [this](const char* key) { return Recorder::LoadArchived(store, key).value_or(Record{}).Score; };
     EXPECT_EQ(score("ar0"), 20);
     EXPECT_EQ(score("ar1"), 21);
     EXPECT_EQ(score("ar19"), 19);
-    EXPECT_FALSE(Recorder::LoadArchived("ar20"));
+    EXPECT_FALSE(Recorder::LoadArchived(store, "ar20"));
     store.Set("ar5", "AAAA");
     LogCapture log;
-    EXPECT_FALSE(Recorder::LoadArchived("ar5"));
+    EXPECT_FALSE(Recorder::LoadArchived(store, "ar5"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "ar5"));
 }
 
 TEST_F(RecorderStoreTest, ArchiveNeverStoresTwoGamesUnderOneKey) {
-    std::vector<std::string>& keys = GameData::Instance().TheProfile.RecordKeys;
+    std::vector<std::string>& keys = session.TheProfile.RecordKeys;
     keys = {"ar1"};  // a list that lost its first entry
     Begin(BattleMode::Challenge);
     ASSERT_TRUE(recorder.ArchiveCurrent());

@@ -18,15 +18,21 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "online/backend/LadderData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PopupRootCtrl.h"
+#include "scenes/frontend/UiNotificationName.h"
 
 namespace hex::test {
 
+// The battle is the game's current one, on the game's session, for the scenes to find.
 class HudTest : public BattleTest {
 protected:
+    HudTest() : BattleTest(GameData::Instance()) {}
     void SetUp() override {
         BattleTest::SetUp();
+        GameData::Instance().Reset();
+        Battle::MakeCurrent(&battle);
         LoadTables();
         ResetEngine();
         Storage::Install(&store);
@@ -41,6 +47,8 @@ protected:
         ResetEngine();
         BattlePage::WallTicks = nullptr;
         Storage::Install(nullptr);
+        Battle::MakeCurrent(nullptr);
+        GameData::Instance().Reset();
         BattleTest::TearDown();
     }
     // The game's own tables, so every text the page shows is a real, distinct one.
@@ -101,7 +109,6 @@ protected:
     // Past the opening curtain and the first bar movement.
     void SkipOpening() { Seconds(3); }
 
-    MemoryKeyValueStore store;
     std::unique_ptr<Canvas> canvas;
     BattlePage* page = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "base/Log.h"
 #include "base/Storage.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "records/Session.h"
 #include "store/KeyValueStore.h"
 
 namespace hex {
@@ -26,15 +26,14 @@ namespace fs = std::filesystem;
 [[noreturn]] void SaverChild(const fs::path& folder, int reportFd) {
     auto store = KeyValueStore::Open(folder);
     if (!store) _exit(3);
-    Storage::Install(store.get());
-    GameData& data = GameData::Instance();
-    if (!GameHelper::LoadArchive(ArchiveKey::Profile)) _exit(4);
+    Session data;
+    if (!GameHelper::LoadArchive(data, *store, ArchiveKey::Profile)) _exit(4);
     for (;;) {
         data.TheProfile.Coin += 1;
         data.TheProfile.RecordKeys.push_back("ar" + std::to_string(data.TheProfile.Coin % 20));
         if (data.TheProfile.RecordKeys.size() > 20) data.TheProfile.RecordKeys.erase(data.TheProfile.RecordKeys.begin());
         data.TheProfile.GetSubtotal(1000 + data.TheProfile.Coin % 50).TotalWins += 1;
-        if (!GameHelper::SaveArchive(ArchiveKey::Profile)) _exit(5);
+        if (!GameHelper::SaveArchive(data, *store, ArchiveKey::Profile)) _exit(5);
         const int coin = data.TheProfile.Coin;
         if (write(reportFd, &coin, sizeof coin) != static_cast<ssize_t>(sizeof coin)) _exit(6);
     }
@@ -69,18 +68,15 @@ TEST(ProfileSave, KillingTheProcessDuringSavesNeverLosesTheLastSavedProfile) {
 
         auto store = KeyValueStore::Open(folder);
         ASSERT_TRUE(store);
-        Storage::Install(store.get());
-        GameData::Instance().Reset();
+        Session data;
         LogCapture log;
-        ASSERT_TRUE(GameHelper::LoadArchive(ArchiveKey::Profile)) << "round " << round;
+        ASSERT_TRUE(GameHelper::LoadArchive(data, *store, ArchiveKey::Profile)) << "round " << round;
         EXPECT_FALSE(store->Has(ArchiveKey::Backup(ArchiveKey::Profile)));
         // The one save that may have committed without being reported is newer, never older.
-        EXPECT_GE(GameData::Instance().TheProfile.Coin, saved) << "round " << round;
-        EXPECT_LE(GameData::Instance().TheProfile.Coin, saved + 1) << "round " << round;
-        Storage::Install(nullptr);
+        EXPECT_GE(data.TheProfile.Coin, saved) << "round " << round;
+        EXPECT_LE(data.TheProfile.Coin, saved + 1) << "round " << round;
     }
     EXPECT_GE(saved, 10) << "the saver really saved between the kills";
-    GameData::Instance().Reset();
     fs::remove_all(folder);
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
+#include "base/Storage.h"
+#include "records/Session.h"
 
 namespace hex {
 namespace {
@@ -32,8 +35,13 @@ std::optional<Arena::Outcome> Arena::PlayOut(const MapInfo& info, const std::vec
     MapInfo setup = info;
     setup.RandomSeat = false;  // seats stay where the caller put them
     std::uint8_t local = players.front().Seat;
+    // A battle of its own: nothing is stored and nobody listens.
+    MemoryKeyValueStore store;
+    Session session;
+    Battle battle(store, session);
+    battle.Bus().SetEnabled(false);
     for (std::size_t attempt = 0; attempt <= players.size(); ++attempt) {
-        BattleCore& core = BattleCore::Instance();
+        BattleCore& core = battle.Core();
         if (!core.Init(BattleMode::Debugging, setup, players, local, error)) return std::nullopt;
         const int count = core.ParticipantCount();
         std::vector<int> survived(static_cast<std::size_t>(count), 0);

@@ -9,43 +9,6 @@
 #include "base/Sort.h"
 
 namespace hex {
-namespace {
-
-// Per-search membership marks. A tile is in the open heap exactly when it was added during
-// this search and has not been polled yet (a polled tile is closed and never added again),
-// so two stamps per tile answer both membership tests without scanning, and the visiting
-// order, duplicate heap entries included, stays that of the scans.
-class SearchMarks {
-public:
-    void Begin(int tileCount) {
-        if (_added.size() != static_cast<std::size_t>(tileCount)) {
-            _added.assign(static_cast<std::size_t>(tileCount), 0);
-            _closed.assign(static_cast<std::size_t>(tileCount), 0);
-            _stamp = 0;
-        }
-        if (++_stamp == 0) {  // wrapped: old stamps could collide
-            _added.assign(_added.size(), 0);
-            _closed.assign(_closed.size(), 0);
-            _stamp = 1;
-        }
-    }
-    void Add(const Tile* t) { _added[t->Index] = _stamp; }
-    void Close(const Tile* t) { _closed[t->Index] = _stamp; }
-    bool InOpen(const Tile* t) const { return _added[t->Index] == _stamp && _closed[t->Index] != _stamp; }
-    bool Closed(const Tile* t) const { return _closed[t->Index] == _stamp; }
-
-private:
-    std::vector<std::uint32_t> _added;
-    std::vector<std::uint32_t> _closed;
-    std::uint32_t _stamp = 0;
-};
-
-SearchMarks& Marks() {
-    static SearchMarks marks;
-    return marks;
-}
-
-}  // namespace
 
 int AutomatorHelper::StepCost(TileType type) {
     switch (type) {
@@ -59,7 +22,7 @@ int AutomatorHelper::StepCost(TileType type) {
 template <bool PlainOnly>
 bool AutomatorHelper::Search(BattleCore& core, Tile* start, Tile* end) {
     Map& map = core.TheMap();
-    SearchMarks& marks = Marks();
+    SearchMarks& marks = core.PathMarks();
     marks.Begin(map.TileCount());
     BinaryHeaps<Tile*, CostAscend> open(Factory::TheCostAscend);
 
@@ -129,8 +92,7 @@ Tile* AutomatorHelper::ToHostileStronghold(BattleCore& core, Tile* start) {
         if (t.Type == TileType::Stronghold && t.IsHostile(*start)) strongholds.push_back(&t);
     }
     if (strongholds.empty()) return nullptr;
-    Factory::TheDistanceAscend.Init(&map, start);
-    Sort(strongholds, Factory::TheDistanceAscend);
+    Sort(strongholds, DistanceAscend(map, start));
     const std::optional<TilePath> path = Pathfinding(core, start, strongholds.front());
     if (!path || path->empty()) return nullptr;
     return path->front();

@@ -26,8 +26,6 @@ std::vector<Tile*> SortedTargets(BattleCore& core, const Tile* tile, bool shuffl
 
 }  // namespace
 
-BattleCore& AutomatorBase::Core() const { return BattleCore::Instance(); }
-
 bool AutomatorBase::ExpandTo(Tile* source, Tile* target) {
     Core().Expand(Core().Operator(), source, target);
     return true;
@@ -203,8 +201,7 @@ bool AutomatorBase::Growup() {
     }
     if (!front.empty()) {
         Map& map = core.TheMap();
-        Factory::TheDistanceAscend.Init(&map, map.GetTile(map.TotalCol() * map.TotalRow() / 2));
-        Sort(front, Factory::TheDistanceAscend);
+        Sort(front, DistanceAscend(map, map.GetTile(map.TotalCol() * map.TotalRow() / 2)));
         const int candidates = std::min(3, static_cast<int>(front.size()));
         const int i = dice.Range(0, candidates);
         const int amount = dice.Range(1, (point + 1) / 2);

@@ -21,7 +21,7 @@ struct AutomatorTraits {
 // all randomness comes from the battle dice.
 class AutomatorBase : public IAutomator {
 public:
-    explicit AutomatorBase(AutomatorTraits traits) : _traits(traits) {}
+    AutomatorBase(BattleCore& core, AutomatorTraits traits) : _core(core), _traits(traits) {}
 
     bool Expand() override;
     bool Growup() override;
@@ -34,36 +34,37 @@ public:
     bool Gamble(std::vector<Tile*>& sources);
 
 protected:
-    BattleCore& Core() const;
+    BattleCore& Core() const { return _core; }
     bool ExpandTo(Tile* source, Tile* target);
     bool GrowBy(Tile* tile, int value);
 
 private:
+    BattleCore& _core;
     AutomatorTraits _traits;
 };
 
 class Automator_1 final : public AutomatorBase {
 public:
-    Automator_1() : AutomatorBase({false, false, false, false}) {}
+    explicit Automator_1(BattleCore& core) : AutomatorBase(core, {false, false, false, false}) {}
 };
 
 class Automator_2 final : public AutomatorBase {
 public:
-    Automator_2() : AutomatorBase({true, false, true, false}) {}
+    explicit Automator_2(BattleCore& core) : AutomatorBase(core, {true, false, true, false}) {}
 };
 
 class Automator_3 : public AutomatorBase {
 public:
-    Automator_3() : AutomatorBase({true, true, true, false}) {}
+    explicit Automator_3(BattleCore& core) : AutomatorBase(core, {true, true, true, false}) {}
 
 protected:
-    explicit Automator_3(AutomatorTraits traits) : AutomatorBase(traits) {}
+    Automator_3(BattleCore& core, AutomatorTraits traits) : AutomatorBase(core, traits) {}
 };
 
 // Strength 3's attacks; on quiet turns it feeds the front instead of a random tile.
 class Automator_5 final : public Automator_3 {
 public:
-    Automator_5() : Automator_3({true, true, true, true}) {}
+    explicit Automator_5(BattleCore& core) : Automator_3(core, {true, true, true, true}) {}
 };
 
 }  // namespace hex

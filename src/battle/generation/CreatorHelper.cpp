@@ -61,12 +61,13 @@ std::vector<Tile*> CreatorHelper::TileExtend(Map& map, Tile* origin, int area, I
 }
 
 void CreatorHelper::RaiseIslands(Map& map, RandomX& dice, const std::vector<Tile*>& seeds, int maxPlayers) {
-    IslandFilter.Init(dice, map);
+    IslandTileFilter islandFilter;
+    islandFilter.Init(dice, map);
     std::vector<std::vector<Tile*>> islands;
     for (Tile* seed : seeds) {
         const int size = dice.Range(3, maxPlayers / 3 + 3);
         if (seed == nullptr) continue;
-        std::vector<Tile*> island = TileExtend(map, seed, size, IslandFilter);
+        std::vector<Tile*> island = TileExtend(map, seed, size, islandFilter);
         if (island.empty()) continue;
         for (Tile* t : island) t->Voltage = 0;
         islands.push_back(std::move(island));
@@ -85,8 +86,9 @@ void CreatorHelper::RaiseMountains(Map& map, RandomX& dice, const std::vector<Ti
     if (bulges.empty()) return;
     const int area = budget / static_cast<int>(bulges.size());
     for (Tile* seed : bulges) {
-        MountainFilter.Init(dice, map, seed);
-        for (Tile* t : TileExtend(map, seed, area, MountainFilter)) {
+        MountainTileFilter mountainFilter;
+        mountainFilter.Init(dice, map, seed);
+        for (Tile* t : TileExtend(map, seed, area, mountainFilter)) {
             t->Type = TileType::Mountain;
             t->Voltage = 1;
         }
@@ -123,8 +125,7 @@ void CreatorHelper::SetSpawns(BattleCore& core, Map& map, const MapInfo& info, c
     std::vector<Tile*> unreachable;
     for (Tile* c : placed) {
         std::vector<Tile*> byDistance = placed;
-        Factory::TheDistanceAscend.Init(&map, c);
-        Sort(byDistance, Factory::TheDistanceAscend);
+        Sort(byDistance, DistanceAscend(map, c));
         Tile* farthest = byDistance.back();
         const std::optional<TilePath> path = AutomatorHelper::Pathfinding(core, c, farthest);
         const bool reached = path && !path->empty() && std::find(path->begin(), path->end(), farthest) != path->end();

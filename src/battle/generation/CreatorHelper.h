@@ -16,12 +16,6 @@ class BattleCore;
 // can be built at all.
 class CreatorHelper {
 public:
-    // One instance of each filter for the whole process; re-initialised before every growth.
-    static inline ContinentTileFilter ContinentFilter;
-    static inline IslandTileFilter IslandFilter;
-    static inline MountainTileFilter MountainFilter;
-    static inline PizzaTileFilter PizzaFilter;
-
     // Grows one region from `origin`: the origin first, then the tiles in the order picked.
     // Empty when the origin fails the filter.
     static std::vector<Tile*> TileExtend(Map& map, Tile* origin, int area, ITileFilter& filter);

@@ -6,8 +6,6 @@
 
 namespace hex {
 
-Creator_1001::Creator_1001() : Creator_1001(BattleCore::Instance()) {}
-
 Creator_1001::Creator_1001(BattleCore& core) : _core(core), _map(core.TheMap()) {}
 
 int Creator_1001::RimAndOval(Map& map) {

@@ -12,7 +12,6 @@ class BattleCore;
 // between them.
 class Creator_1001 final : public ICreator {
 public:
-    Creator_1001();
     explicit Creator_1001(BattleCore& core);
 
     void Generate(const MapInfo& info) override;

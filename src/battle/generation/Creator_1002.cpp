@@ -6,8 +6,6 @@
 
 namespace hex {
 
-Creator_1002::Creator_1002() : Creator_1002(BattleCore::Instance()) {}
-
 Creator_1002::Creator_1002(BattleCore& core) : _core(core), _map(core.TheMap()) {}
 
 void Creator_1002::Layout(Map& map, int n, int draw, std::vector<Tile*>& spawns, std::vector<Tile*>& seeds) {
@@ -39,8 +37,9 @@ void Creator_1002::Generate(const MapInfo& info) {
     const int area = static_cast<int>(static_cast<float>(count) * 0.5f) / n;
     std::vector<Tile*> land;
     for (Tile* start : starts) {
-        CreatorHelper::PizzaFilter.Init(dice, _map, start, 0.866f);
-        const std::vector<Tile*> wedge = CreatorHelper::TileExtend(_map, start, area, CreatorHelper::PizzaFilter);
+        PizzaTileFilter pizzaFilter;
+        pizzaFilter.Init(dice, _map, start, 0.866f);
+        const std::vector<Tile*> wedge = CreatorHelper::TileExtend(_map, start, area, pizzaFilter);
         land.insert(land.end(), wedge.begin(), wedge.end());
     }
     for (Tile* t : land) {
@@ -66,8 +65,9 @@ void Creator_1002::Generate(const MapInfo& info) {
     const int seedArea = area / 5;
     std::vector<Tile*> spurs;
     for (Tile* seed : seeds) {
-        CreatorHelper::PizzaFilter.Init(dice, _map, seed, 0.978f);
-        const std::vector<Tile*> spur = CreatorHelper::TileExtend(_map, seed, seedArea, CreatorHelper::PizzaFilter);
+        PizzaTileFilter pizzaFilter;
+        pizzaFilter.Init(dice, _map, seed, 0.978f);
+        const std::vector<Tile*> spur = CreatorHelper::TileExtend(_map, seed, seedArea, pizzaFilter);
         spurs.insert(spurs.end(), spur.begin(), spur.end());
     }
     for (Tile* t : spurs) t->Type = TileType::Mountain;
@@ -76,8 +76,9 @@ void Creator_1002::Generate(const MapInfo& info) {
 
     Tile* middle = CreatorHelper::MiddleTile(_map);
     for (Tile* t : _map.GetTilesAround(middle, 2)) t->Type = TileType::Water;
-    CreatorHelper::IslandFilter.Init(dice, _map);
-    for (Tile* t : CreatorHelper::TileExtend(_map, middle, n, CreatorHelper::IslandFilter)) t->Type = TileType::Plain;
+    IslandTileFilter islandFilter;
+    islandFilter.Init(dice, _map);
+    for (Tile* t : CreatorHelper::TileExtend(_map, middle, n, islandFilter)) t->Type = TileType::Plain;
     middle->Type = TileType::Stronghold;
     for (Tile* t : _map.GetTilesAround(middle, 1)) t->Type = TileType::Plain;
 

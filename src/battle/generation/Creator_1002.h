@@ -12,7 +12,6 @@ class BattleCore;
 // and a small island with an unowned stronghold in the middle.
 class Creator_1002 final : public ICreator {
 public:
-    Creator_1002();
     explicit Creator_1002(BattleCore& core);
 
     void Generate(const MapInfo& info) override;

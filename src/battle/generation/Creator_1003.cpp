@@ -9,8 +9,6 @@
 
 namespace hex {
 
-Creator_1003::Creator_1003() : Creator_1003(BattleCore::Instance()) {}
-
 Creator_1003::Creator_1003(BattleCore& core) : _core(core), _map(core.TheMap()) {}
 
 std::vector<int> Creator_1003::GetSpawnRows(int n) {
@@ -57,8 +55,9 @@ void Creator_1003::Generate(const MapInfo& info) {
 
     std::vector<std::vector<Tile*>> continents;
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        CreatorHelper::ContinentFilter.Init(dice, (k % 2 == 1) ? right : left);
-        continents.push_back(CreatorHelper::TileExtend(_map, starts[k], area, CreatorHelper::ContinentFilter));
+        ContinentTileFilter continentFilter;
+        continentFilter.Init(dice, (k % 2 == 1) ? right : left);
+        continents.push_back(CreatorHelper::TileExtend(_map, starts[k], area, continentFilter));
         for (Tile* t : continents.back()) t->Voltage = 0;  // later continents may overlap this one
     }
 

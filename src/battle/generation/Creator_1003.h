@@ -12,7 +12,6 @@ class BattleCore;
 // mountain borders, with island strongholds in the middle strait and at the seam.
 class Creator_1003 final : public ICreator {
 public:
-    Creator_1003();
     explicit Creator_1003(BattleCore& core);
 
     void Generate(const MapInfo& info) override;

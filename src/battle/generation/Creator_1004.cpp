@@ -37,8 +37,6 @@ Tile* PlainNear(Map& map, RandomX& dice, Tile* tile) {
 
 }  // namespace
 
-Creator_1004::Creator_1004() : Creator_1004(BattleCore::Instance()) {}
-
 Creator_1004::Creator_1004(BattleCore& core) : _core(core), _map(core.TheMap()) {}
 
 Tile* Creator_1004::RandomInRange(Tile* tile) { return PlainNear(_map, _core.MapDice(), tile); }
@@ -85,8 +83,9 @@ bool Creator_1004::Shape(Map& map, RandomX& dice, const MapInfo& info, std::vect
     const int area = static_cast<int>(static_cast<float>(map.TileCount()) * 0.17000002f) / n;
     std::vector<std::vector<Tile*>> continents;
     for (Tile* start : positions) {
-        CreatorHelper::IslandFilter.Init(dice, map);
-        continents.push_back(CreatorHelper::TileExtend(map, start, area, CreatorHelper::IslandFilter));
+        IslandTileFilter islandFilter;
+        islandFilter.Init(dice, map);
+        continents.push_back(CreatorHelper::TileExtend(map, start, area, islandFilter));
         for (Tile* t : continents.back()) t->Voltage = 0;
     }
     // A tile shared by two continents becomes a mountain border.

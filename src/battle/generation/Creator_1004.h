@@ -12,7 +12,6 @@ class BattleCore;
 // A sea of islands: one continent per start, small island strongholds between them.
 class Creator_1004 final : public ICreator {
 public:
-    Creator_1004();
     explicit Creator_1004(BattleCore& core);
 
     void Generate(const MapInfo& info) override;

@@ -10,8 +10,6 @@
 
 namespace hex {
 
-Creator_1005::Creator_1005() : Creator_1005(BattleCore::Instance()) {}
-
 Creator_1005::Creator_1005(BattleCore& core) : _core(core), _map(core.TheMap()) {}
 
 bool Creator_1005::Supports(int n) { return n >= 2 && n <= 12 && n % 2 == 0; }

@@ -12,7 +12,6 @@ class BattleCore;
 // the middle, the strongest in the middle.
 class Creator_1005 final : public ICreator {
 public:
-    Creator_1005();
     explicit Creator_1005(BattleCore& core);
 
     void Generate(const MapInfo& info) override;

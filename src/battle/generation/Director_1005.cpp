@@ -17,8 +17,6 @@ float Distance(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-Director_1005::Director_1005() : Director_1005(BattleCore::Instance()) {}
-
 Director_1005::Director_1005(BattleCore& core) : _core(core), _map(core.TheMap()) {}
 
 void Director_1005::Ready() {
@@ -56,7 +54,7 @@ void Director_1005::Action(int round) {
         }
         _alpha[static_cast<int>(k)] = alpha;
     }
-    NotificationCenter::Instance().Post(NotificationName::NotifyTileAlpha, _alpha);
+    _core.Bus().Post(NotificationName::NotifyTileAlpha, _alpha);
     if (!destroy.empty()) _core.DestroyTiles(destroy);
 }
 

@@ -13,7 +13,6 @@ class BattleCore;
 // so the playable zone around the middle keeps shrinking.
 class Director_1005 final : public IDirector {
 public:
-    Director_1005();
     explicit Director_1005(BattleCore& core);
 
     // Measures every tile's distance from the middle; once per battle, after the map is built.

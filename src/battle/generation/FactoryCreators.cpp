@@ -10,20 +10,20 @@
 namespace hex {
 
 // Map generators by number. The battle reaches them only through Factory.
-std::unique_ptr<ICreator> Factory::CreateCreator(int entry) {
+std::unique_ptr<ICreator> Factory::CreateCreator(BattleCore& core, int entry) {
     switch (entry) {
-        case 1001: return std::make_unique<Creator_1001>();
-        case 1002: return std::make_unique<Creator_1002>();
-        case 1003: return std::make_unique<Creator_1003>();
-        case 1004: return std::make_unique<Creator_1004>();
-        case 1005: return std::make_unique<Creator_1005>();
+        case 1001: return std::make_unique<Creator_1001>(core);
+        case 1002: return std::make_unique<Creator_1002>(core);
+        case 1003: return std::make_unique<Creator_1003>(core);
+        case 1004: return std::make_unique<Creator_1004>(core);
+        case 1005: return std::make_unique<Creator_1005>(core);
         default: return nullptr;
     }
 }
 
-std::unique_ptr<IDirector> Factory::CreateDirector(int entry) {
+std::unique_ptr<IDirector> Factory::CreateDirector(BattleCore& core, int entry) {
     switch (entry) {
-        case 1005: return std::make_unique<Director_1005>();
+        case 1005: return std::make_unique<Director_1005>(core);
         default: return std::make_unique<Director>();
     }
 }

@@ -1,7 +1,7 @@
 #include "online/backend/PlayFabNetwork.h"
 
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 
 namespace hex {

@@ -7,7 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/TextFormat.h"
 

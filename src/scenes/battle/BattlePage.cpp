@@ -5,7 +5,7 @@
 #include "battle/BattleCore.h"
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
@@ -16,7 +16,7 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 #include "scenes/battle/AchievementComplete.h"
 #include "scenes/battle/GamePauseCtrl.h"
@@ -63,14 +63,14 @@ void BattlePage::Awake() {
 }
 
 void BattlePage::Subscribe() {
-    if (_subscribed) return;
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    if (_bus != nullptr) return;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void BattlePage::OnDestroy() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
     // A replay leaves the clock as it found it.
     if (BattleCore::Instance().Mode() == BattleMode::Playback) Time::SetTimeScale(1);
 }

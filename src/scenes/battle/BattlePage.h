@@ -11,6 +11,8 @@
 
 namespace hex {
 
+class NotificationCenter;
+
 class MultiplayerListCtrl;
 class NumberAnimator;
 class Canvas;
@@ -173,7 +175,7 @@ private:
     int _videoSpeed = 2;
     int _videoLength = 100;
     int _litStars = 0;
-    bool _subscribed = false;
+    NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
 };
 
 // Loads a panel or banner template: from the templates package when it is loaded, otherwise

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "battle/Battle.h"
 #include "battle/BattleContinue.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
@@ -14,7 +15,7 @@
 #include "engine/App.h"
 #include "engine/Assets.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/GameLoading.h"
@@ -84,7 +85,7 @@ std::optional<Record> RecordToReplay(const std::string& what, std::string* error
         if (!record) *error = what.substr(1) + ": " + why;
         return record;
     }
-    std::optional<Record> record = Recorder::LoadArchived(what);
+    std::optional<Record> record = Recorder::LoadArchived(Battle::Current().Store(), what);
     if (!record) *error = "no readable record under '" + what + "'";
     return record;
 }
@@ -109,7 +110,7 @@ void BuildBattleScene(Scene& scene) {
 
     Node* rig = world.Create<Node>("CameraRig");
     auto* zoom = rig->Add<CameraZoomCtrl>(&camera);
-    rig->Add<CameraMoveCtrl>(&camera);
+    auto* move = rig->Add<CameraMoveCtrl>(&camera);
     camera.OrthographicSize = zoom->Zoom;
 
     Node* battleNode = world.Create<Node>("Battle");
@@ -139,6 +140,7 @@ void BuildBattleScene(Scene& scene) {
     visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
+    move->Frame = zoom->Frame = orthographic->Frame = &battle->CameraLimits();
     auto counterAt = [](NumberAnimator* counter) -> std::optional<Vec2> {
         if (counter == nullptr || counter->Number == nullptr) return std::nullopt;
         return counter->Number->ScreenRect().Center();
@@ -252,7 +254,7 @@ void ApplySeed(const BattleLaunch& launch) {
     if (!launch.Seed) return;
     // Map, battle and style dealing each draw a seed; a fixed one makes the run repeatable.
     const std::int32_t seed = *launch.Seed;
-    GameHelper::SetSeedSource([seed] { return seed; });
+    Battle::Current().SetSeedSource([seed] { return seed; });
     HudFloatingCtrl::Rand().SetSeed(seed);
 }
 
@@ -289,7 +291,7 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
             chosen = LadderMapTableData::Make(f);
             map = &*chosen;
         }
-        if (!GameHelper::EnterLadderBattle(*map, *size, *grade, style)) {
+        if (!GameHelper::EnterLadderBattle(Battle::Current(), *map, *size, *grade, style)) {
             *error = "the ladder battle cannot be set up (see the log)";
             return false;
         }
@@ -319,7 +321,7 @@ bool FinishBattleRun(const BattleLaunch& launch, std::string* error) {
     const BattleCore& core = BattleCore::Instance();
     if (!launch.ExportTo.empty()) {
         // What the store holds, not the copy in memory: the check is of the stored record.
-        std::optional<Record> stored = Recorder::LoadCurrent(core.Mode());
+        std::optional<Record> stored = Recorder::LoadCurrent(Battle::Current().Store(), core.Mode());
         const Record& record = stored ? *stored : Recorder::Instance().TheRecord();
         std::ofstream out(launch.ExportTo, std::ios::binary | std::ios::trunc);
         out << Recorder::EncodeRecord(record) << "\n";

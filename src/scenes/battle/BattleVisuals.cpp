@@ -5,7 +5,7 @@
 #include "battle/Electric.h"
 #include "engine/Assets.h"
 #include "engine/Tween.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/MonoBattle.h"
 
@@ -274,10 +274,9 @@ void MonoBattle::OnExpand(const TileExpand& e) {
 // ------------------------------------------------------------------ camera and placement
 
 void MonoBattle::OnGameStart() {
-    GameData& data = GameData::Instance();
-    SetCameraPosition(Vec3{data.CameraStart.x, data.CameraStart.y, CAMERA_Z});
+    SetCameraPosition(Vec3{_camera.Start.x, _camera.Start.y, CAMERA_Z});
     if (BattleCore::Instance().TheMapInfo().Cylinder) {
-        const float w = data.CameraBound.x + Map::TILE_W;
+        const float w = _camera.Bound.x + Map::TILE_W;
         if (Visor_L != nullptr) {
             Visor_L->SetActive(true);
             Visor_L->SetLocalPosition(Vec3{-w / 2, 0, 1});
@@ -319,7 +318,7 @@ void MonoBattle::PlaceAtCell(Node* view, int index) const {
         view->SetLocalPosition(Vec3{c.x, c.y, 0});
         return;
     }
-    const float w = GameData::Instance().CameraBound.x + Map::TILE_W;
+    const float w = _camera.Bound.x + Map::TILE_W;
     const Vec2 p = WrapAround(c, CameraPosition().x, w);
     view->SetLocalPosition(Vec3{p.x, p.y, 0});
 }
@@ -327,7 +326,7 @@ void MonoBattle::PlaceAtCell(Node* view, int index) const {
 void MonoBattle::PlaceAroundCamera() {
     const Map& map = BattleCore::Instance().TheMap();
     const float a = CameraPosition().x;
-    const float w = GameData::Instance().CameraBound.x + Map::TILE_W;
+    const float w = _camera.Bound.x + Map::TILE_W;
     const int count = map.TotalCol() * map.TotalRow();
     for (int index = 0; index < count; ++index) {
         const Vec2 p = WrapAround(map.GetTileCenter(index), a, w);

@@ -4,7 +4,6 @@
 
 #include "battle/Map.h"
 #include "engine/Touch.h"
-#include "records/GameData.h"
 
 namespace hex {
 
@@ -55,8 +54,7 @@ void CameraMoveCtrl::Update(float /*dt*/) {
     const Vec3 last = TheCamera->ScreenToWorld(Touch::LastScreenCenter(fingers));
     const Vec3 at = TheCamera->Position;
     Vec2 p{at.x - (now.x - last.x) * Sensitivity, at.y - (now.y - last.y) * Sensitivity};
-    const GameData& data = GameData::Instance();
-    p = Limit(p, data.CameraBound, data.CameraCylinder, HalfView(*TheCamera));
+    if (Frame != nullptr) p = Limit(p, Frame->Bound, Frame->Cylinder, HalfView(*TheCamera));
     TheCamera->Position = Vec3{p.x, p.y, at.z};
 }
 
@@ -74,8 +72,7 @@ void CameraZoomCtrl::ZoomAbout(float ratio, Vec2 screen) {
     const float shift = 2 * (before - Zoom) / TheCamera->ScreenSize.y;
     const Vec3 at = TheCamera->Position;
     Vec2 p{at.x + offset.x * shift, at.y + offset.y * shift};
-    const GameData& data = GameData::Instance();
-    p = CameraMoveCtrl::Limit(p, data.CameraBound, data.CameraCylinder, CameraMoveCtrl::HalfView(*TheCamera));
+    if (Frame != nullptr) p = CameraMoveCtrl::Limit(p, Frame->Bound, Frame->Cylinder, CameraMoveCtrl::HalfView(*TheCamera));
     TheCamera->Position = Vec3{p.x, p.y, at.z};
 }
 
@@ -98,7 +95,7 @@ void OrthographicCtrl::Apply(float w, float h) {
     if (Zoom == nullptr) return;
     Zoom->Zoom = w < h ? portraitOrthographic : portraitOrthographic * h / w;
     Zoom->ZoomMin = Zoom->Zoom * 0.5f;
-    Zoom->ZoomMax = std::max(Zoom->Zoom * 3, FitZoom(GameData::Instance().CameraBound, w, h));
+    Zoom->ZoomMax = std::max(Zoom->Zoom * 3, FitZoom(Frame != nullptr ? Frame->Bound : Vec2{}, w, h));
     if (Zoom->TheCamera != nullptr) Zoom->TheCamera->OrthographicSize = Zoom->Zoom;
 }
 
@@ -107,7 +104,7 @@ void OrthographicCtrl::Update(float /*dt*/) {
     if (rect == nullptr || Zoom == nullptr) return;
     const Rect screen = rect->ScreenRect();
     const Vec2 size{screen.w, screen.h};
-    const Vec2 bound = GameData::Instance().CameraBound;
+    const Vec2 bound = Frame != nullptr ? Frame->Bound : Vec2{};
     if ((size == _lastSize && bound == _lastBound) || size.x <= 0 || size.y <= 0) return;
     _lastSize = size;
     _lastBound = bound;

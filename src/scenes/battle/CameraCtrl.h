@@ -2,6 +2,7 @@
 #include "engine/Node.h"
 #include "engine/Ui.h"
 #include "engine/World.h"
+#include "scenes/battle/CameraFrame.h"
 
 namespace hex {
 
@@ -10,6 +11,7 @@ class CameraMoveCtrl final : public Behaviour {
 public:
     explicit CameraMoveCtrl(Camera* camera = nullptr) : TheCamera(camera) {}
     Camera* TheCamera;
+    const CameraFrame* Frame = nullptr;  // the battle scene's; none: no limits
     bool IgnoreStartedOverGui = true;
     bool IgnoreIsOverGui = false;
     int RequiredFingerCount = 1;
@@ -36,6 +38,7 @@ public:
     float Zoom = 20;
     float ZoomMin = 10;
     float ZoomMax = 40;
+    const CameraFrame* Frame = nullptr;  // the battle scene's; none: no limits
 
     void Update(float dt) override;
     // Multiplies the zoom by `ratio` within the limits and applies it.
@@ -53,10 +56,11 @@ class OrthographicCtrl final : public Behaviour {
 public:
     CameraZoomCtrl* Zoom = nullptr;
     float portraitOrthographic = 15;
+    const CameraFrame* Frame = nullptr;  // the battle scene's; none: a map of one cell
 
     void Update(float dt) override;
     // The zoom for a screen of w x h: the same visible width in both orientations; zooming out
-    // reaches at least the whole map (`GameData.CameraBound`).
+    // reaches at least the whole map (the frame's bound).
     void Apply(float w, float h);
     // The orthographic size that shows a map whose last cell's centre is `bound`, whole, with a
     // margin, on a screen of w x h.

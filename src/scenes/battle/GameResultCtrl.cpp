@@ -8,7 +8,7 @@
 #include "battle/BattleSetup.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Base64.h"
 #include "base/Log.h"
 #include "content/LocalText.h"
@@ -23,7 +23,7 @@
 #include "online/backend/PlayFabNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Profile.h"
 #include "records/Recorder.h"
 #include "scenes/battle/DeviceBridge.h"
@@ -87,8 +87,8 @@ std::string TicksToDate(std::int64_t ticks) {
 // ------------------------------------------------------------------------ result panel
 
 void GameResultCtrl::Awake() {
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void GameResultCtrl::Start() {
@@ -98,8 +98,8 @@ void GameResultCtrl::Start() {
 
 void GameResultCtrl::OnDestroy() {
     Touch::RemoveHandlers(this);
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
 }
 
 std::vector<std::string> GameResultCtrl::AttentionList() {
@@ -211,8 +211,8 @@ void GameResultCtrl::Init(bool result) {
             } else if (LeaderboardText) {
                 LeaderboardText->Text = LocalText::LEADERBOARD_EXPIRED();
             }
-            GameHelper::UpdateAchievements(_score, core.ParticipantCount(), info.GameGrade);
-            GameHelper::UploadAchievements();
+            GameHelper::UpdateAchievements(GameData::Instance(), core, _score, core.ParticipantCount(), info.GameGrade);
+            GameHelper::UploadAchievements(GameData::Instance());
         }
         GameHelper::SaveArchive(ArchiveKey::Profile);
     } else if (archived) {

@@ -11,6 +11,8 @@
 
 namespace hex {
 
+class NotificationCenter;
+
 class NumberAnimator;
 struct Finger;
 enum class ShowResult;
@@ -83,7 +85,7 @@ private:
     int _score = 0, _tileScore = 0, _tileNumber = 0, _killScore = 0, _killNumber = 0, _addCoin = 0;
     int _oldBest = 0;
     bool _adsShow = true;
-    bool _subscribed = false;
+    NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
     Record _record;
     std::vector<Image*> _items;
     std::vector<Section> _graph;

@@ -5,7 +5,7 @@
 
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
@@ -13,7 +13,7 @@
 #include "engine/Touch.h"
 #include "engine/Time.h"
 #include "records/Achievements.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 
 namespace hex {
@@ -32,20 +32,20 @@ float SquaredOffset(const Finger& finger) {
 MonoBattle::MonoBattle() = default;
 
 MonoBattle::~MonoBattle() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
     if (_touchRegistered) Touch::RemoveHandlers(this);
 }
 
 // ------------------------------------------------------------------ lifecycle
 
 void MonoBattle::Awake() {
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void MonoBattle::OnDestroy() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
     if (_touchRegistered) Touch::RemoveHandlers(this);
     _touchRegistered = false;
     if (_growFloater != nullptr) _growFloater->OnGone = nullptr;
@@ -114,6 +114,7 @@ void MonoBattle::Start() {
 
     SetFog();
     ShowRipple();
+    _camera = FrameCamera(core.TheMap(), core.TheMapInfo().Cylinder, core.MySeat());
     core.Start();
     Routines::Start(AutomatorRoutine(), this);
     if (core.Mode() != BattleMode::Playback) {
@@ -360,7 +361,7 @@ void MonoBattle::Notify(const Notification& n) {
         std::vector<std::uint8_t>& seats = GameData::Instance().AchieveSeats;
         for (const std::uint8_t seat : {e->Source->Seat(), e->Target->Seat()})
             if (seat != me && std::find(seats.begin(), seats.end(), seat) == seats.end()) seats.push_back(seat);
-        GameHelper::CheckAchievements();
+        GameHelper::CheckAchievements(GameData::Instance());
     } else if (name == N::NotifyExpand) {
         if (const TileExpand* e = n.Data<TileExpand>()) {
             OnExpand(*e);

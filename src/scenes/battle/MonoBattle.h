@@ -11,10 +11,13 @@
 #include "engine/Routine.h"
 #include "engine/Touch.h"
 #include "engine/World.h"
+#include "scenes/battle/CameraFrame.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MonoTile.h"
 
 namespace hex {
+
+class NotificationCenter;
 
 // The battle scene's controller: builds a view per cell, starts the battle, drives time
 // (online queue and clock, replay feed, computer players), turns touches into instructions
@@ -134,6 +137,8 @@ public:
     // Where the camera looks; the scene's camera.
     Vec3 CameraPosition() const;
     void SetCameraPosition(Vec3 p);
+    // The camera's limits and start for the battle on screen, worked out when the views are built.
+    const CameraFrame& CameraLimits() const { return _camera; }
 
 private:
     Routine AutomatorRoutine();
@@ -178,8 +183,9 @@ private:
     int _growFloaterValue = 0;
     void HintGrowth(const Tile* tile, int added);
     int _pooledRipples = 0;
-    bool _subscribed = false;
+    NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
     bool _touchRegistered = false;
+    CameraFrame _camera;
 };
 
 }  // namespace hex

@@ -8,7 +8,7 @@
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Tween.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 
 namespace hex {
 namespace {

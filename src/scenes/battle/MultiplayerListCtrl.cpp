@@ -2,7 +2,7 @@
 
 #include "battle/BattleCore.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Sort.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"

@@ -7,7 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/Time.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/PanelStyle.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "engine/Assets.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/PanelStyle.h"

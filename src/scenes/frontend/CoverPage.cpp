@@ -1,7 +1,7 @@
 #include "scenes/frontend/CoverPage.h"
 
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "engine/App.h"
 #include "engine/Tween.h"

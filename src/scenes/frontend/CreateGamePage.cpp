@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/Battle.h"
 #include "battle/BattleSetup.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
@@ -13,7 +14,7 @@
 #include "engine/Time.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/ConfigItemCtrl.h"
 #include "scenes/frontend/FrontendCommon.h"
@@ -103,7 +104,7 @@ void CreateGamePage::Init() {
 }
 
 void CreateGamePage::OnShow() {
-    const int points = GameHelper::CalCollectionPoints();
+    const int points = GameHelper::CalCollectionPoints(GameData::Instance());
     if (BadgeText != nullptr) BadgeText->Text = std::to_string(points);
     if (Badge != nullptr) Badge->SetActive(points > 0);
 }
@@ -304,7 +305,7 @@ void CreateGamePage::StartGame() {
         return;
     }
     // A refused set-up is logged by the set-up; the page stays.
-    GameHelper::EnterLadderBattle(*map, *size, *grade, TheProfile().UseTileStyle);
+    GameHelper::EnterLadderBattle(Battle::Current(), *map, *size, *grade, TheProfile().UseTileStyle);
 }
 
 void CreateGamePage::ShowPlaygroundPage() {

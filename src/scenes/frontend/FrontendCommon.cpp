@@ -5,7 +5,7 @@
 #include "content/TableData.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 
 namespace hex {

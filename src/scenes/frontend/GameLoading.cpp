@@ -9,7 +9,7 @@
 #include "engine/Audio.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 
 namespace hex::GameLoading {
 namespace {
@@ -57,7 +57,7 @@ void LoadArchives() {
 }
 
 void SyncAchievements() {
-    if (GameHelper::SyncAchievements()) GameHelper::SaveArchive(ArchiveKey::Profile);
+    if (GameHelper::SyncAchievements(GameData::Instance())) GameHelper::SaveArchive(ArchiveKey::Profile);
 }
 
 void SoundSwitch() { AudioManager::Instance().SoundEnabled = GameData::Instance().TheOptions.SoundEnabled; }

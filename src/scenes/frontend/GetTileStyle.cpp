@@ -12,7 +12,7 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Tween.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "battle/Battle.h"
 #include "battle/BattleContinue.h"
 #include "battle/BattleCore.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
 #include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
 #include "base/Log.h"
@@ -23,7 +23,7 @@
 #include "online/backend/PlayFabNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/GameService.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/battle/HudOverlays.h"
@@ -31,6 +31,7 @@
 #include "scenes/frontend/FrontendTemplates.h"
 #include "scenes/frontend/HomeSubPages.h"
 #include "scenes/frontend/PanelStyle.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/frontend/RewardedVideoHelper.h"
 #include "scenes/frontend/StandardHintCtrl.h"
@@ -169,7 +170,7 @@ void HomePage::Start() {
     if (TournamentButton && !TournamentUnlocked()) TournamentButton->NormalTint = LOCKED_TINT;
     if (EditorButton && !EditorUnlocked()) EditorButton->NormalTint = LOCKED_TINT;
     for (std::size_t i = 0; i < CONTINUE_MODES.size(); ++i) {
-        _continues[i] = GameHelper::OfferContinue(CONTINUE_MODES[i]);
+        _continues[i] = GameHelper::OfferContinue(Battle::Current(), CONTINUE_MODES[i]);
         if (ContinueButtons[i]) ContinueButtons[i]->SetActive(_continues[i]);
         if (_continues[i])
             Log::Info("HomePage: the interrupted battle of mode " + std::to_string(static_cast<int>(CONTINUE_MODES[i])) +
@@ -211,8 +212,8 @@ void HomePage::Refresh() {
 }
 
 void HomePage::RefreshBadges() {
-    SetBadge(CollectionBadge, GameHelper::CalCollectionPoints());
-    SetBadge(AchievementsBadge, GameHelper::CalAchievementsPoints());
+    SetBadge(CollectionBadge, GameHelper::CalCollectionPoints(GameData::Instance()));
+    SetBadge(AchievementsBadge, GameHelper::CalAchievementsPoints(GameData::Instance()));
 }
 
 void HomePage::Update(float) {
@@ -380,7 +381,7 @@ void HomePage::OnVideoResult(ShowResult result) {
         case ShowResult::Finished: break;
     }
     GameData& data = GameData::Instance();
-    RandomX rand(GameHelper::NewSeed());  // --seed makes the gift repeatable
+    RandomX rand(Battle::Current().NewSeed());  // --seed makes the gift repeatable
     const int style = GameHelper::RewardHomeVideo(data, rand);
     GameHelper::SaveArchive(ArchiveKey::Profile);
     Log::Info("HomePage: break finished, " + std::to_string(GameConstant::ADS_COIN) + " coins" +

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "battle/RandomX.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/PanelStyle.h"
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/GameConstant.h"
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "base/Storage.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
 #include "scenes/battle/GameResultCtrl.h"
 #include "scenes/frontend/FrontendCommon.h"
@@ -153,7 +154,7 @@ void ProfilePage::Init() {
             Log::Warning("ProfilePage: recent game " + key + " is missing");
             continue;
         }
-        if (std::optional<Record> r = Recorder::LoadArchived(key)) records.push_back(std::move(*r));
+        if (std::optional<Record> r = Recorder::LoadArchived(Battle::Current().Store(), key)) records.push_back(std::move(*r));
     }
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.Ticks > b.Ticks; });
     for (RecordItemCtrl* row : _records) row->GetNode()->Destroy();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Analytics.h"
+#include "battle/Battle.h"
 #include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
 #include "base/Log.h"
@@ -178,7 +179,7 @@ void SponsorBreakCtrl::Start() {
             for (const auto& [entry, row] : *table)
                 if (const auto* page = dynamic_cast<const AssistantTableData*>(row.get())) pages.push_back(page);
         if (!pages.empty()) {
-            RandomX rand(GameHelper::NewSeed());
+            RandomX rand(Battle::Current().NewSeed());
             const AssistantTableData* page = pages[static_cast<std::size_t>(rand.Range(0, static_cast<int>(pages.size())))];
             Tip->Text = page->Name() + "\n" + page->Description();
         }

@@ -1,7 +1,7 @@
 #include "scenes/frontend/SceneJumpCtrl.h"
 
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "engine/App.h"
 

@@ -1,7 +1,7 @@
 #include "scenes/frontend/SettingsPage.h"
 
 #include "battle/NotificationCenter.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "base/Log.h"
 #include "base/Storage.h"
 #include "content/LocalText.h"
@@ -10,7 +10,7 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "records/GameService.h"
 #include "records/Recorder.h"
 #include "scenes/frontend/FrontendCommon.h"

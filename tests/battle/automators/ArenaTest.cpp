@@ -40,7 +40,6 @@ TEST_F(ArenaTest, PlaysOnPastTheLocalSeatToTheLastSideStanding) {
     EXPECT_NE(first->Winners[0], 1);
     EXPECT_LE(first->Rounds, 200);
     EXPECT_LT(first->SurvivedRounds[0], first->Rounds + 1);
-    EXPECT_EQ(BattleCore::Instance().Step(), BattleStep::Finish);
 
     const auto again = Arena::PlayOut(info, Seats({1, 3, 3}), 200, &error);
     ASSERT_TRUE(again);

@@ -7,7 +7,10 @@
 #include <optional>
 
 #include "battle/automators/Grid.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
+#include "base/Storage.h"
+#include "records/Session.h"
 #include "battle/Factory.h"
 #include "battle/automators/BinaryHeaps.h"
 
@@ -29,7 +32,10 @@ protected:
         return out;
     }
 
-    std::unique_ptr<BattleCore> core = std::make_unique<BattleCore>();
+    MemoryKeyValueStore store;
+    Session session;
+    std::unique_ptr<Battle> battle = std::make_unique<Battle>(store, session);
+    BattleCore* core = &battle->Core();
     Grid grid;
 };
 

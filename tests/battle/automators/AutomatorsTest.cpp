@@ -17,8 +17,8 @@ using Move = std::pair<int, int>;
 
 class AutomatorTest : public testing::BattleFixture {
 protected:
-    static std::unique_ptr<AutomatorBase> Strength(int n) {
-        auto made = Factory::CreateAutomator(n);
+    std::unique_ptr<AutomatorBase> Strength(int n) {
+        auto made = Factory::CreateAutomator(Core(), n);
         auto* base = dynamic_cast<AutomatorBase*>(made.get());
         if (base == nullptr) return nullptr;
         made.release();
@@ -52,7 +52,7 @@ TEST_F(AutomatorTest, ExpandPassesPickTheirTargetInOrder) {
             EXPECT_TRUE(Strength(strength)->Expand());
             ASSERT_EQ(log.expands.size(), 1u);
             EXPECT_EQ(log.expands[0], Move(Idx(c.expected.first, 0), Idx(c.expected.second, 0)));
-            NotificationCenter::Instance().Reset();
+            battle.Bus().Reset();
         }
     }
 }
@@ -68,7 +68,7 @@ TEST_F(AutomatorTest, CombinedAttacksByStrength) {
         EXPECT_TRUE(Strength(strength)->Expand());
         ASSERT_EQ(log.expands.size(), 1u);
         EXPECT_EQ(log.expands[0], Move(Idx(0, 1), Idx(1, 1)));
-        NotificationCenter::Instance().Reset();
+        battle.Bus().Reset();
     }
     // A 2 alone against a 4, with a 3 behind it that could follow: only 3 and 5 count on the help.
     for (int strength : {2, 3, 5}) {
@@ -79,7 +79,7 @@ TEST_F(AutomatorTest, CombinedAttacksByStrength) {
         EXPECT_EQ(moved, strength != 2);  // strength 2's gamble has no chance at 2 against 4
         const std::vector<Move> expected = moved ? std::vector<Move>{{Idx(1, 1), Idx(2, 1)}} : std::vector<Move>{};
         EXPECT_EQ(log.expands, expected);
-        NotificationCenter::Instance().Reset();
+        battle.Bus().Reset();
     }
     // Strongholds never join a siege.
     log.expands.clear();
@@ -111,7 +111,7 @@ TEST_F(AutomatorTest, GambleChanceFromAttackAgainstTheWeakestTarget) {
                 EXPECT_EQ(log.expands.at(0), Move(Idx(1, 0), Idx(0, 0)));
             }
             (expanded ? hit : miss) = true;
-            NotificationCenter::Instance().Reset();
+            battle.Bus().Reset();
         }
         EXPECT_EQ(hit, c.chance > 0);
         EXPECT_TRUE(miss);
@@ -146,7 +146,7 @@ TEST_F(AutomatorTest, GrowChoicesInOrder) {
             EXPECT_TRUE(Strength(strength)->Growup());
             ASSERT_EQ(log.growths.size(), 1u);
             EXPECT_EQ(log.growths[0], Move(Idx(c.expected.first, 1), c.expected.second));
-            NotificationCenter::Instance().Reset();
+            battle.Bus().Reset();
         }
     }
 }
@@ -163,7 +163,7 @@ TEST_F(AutomatorTest, QuietGrowthWithOnePointLeftDrawsOnlyTheTile) {
         EXPECT_TRUE(Strength(strength)->Growup());
         EXPECT_EQ(Core().BattleDice().Seed(), dice.Seed());
         EXPECT_EQ(log.growths, (std::vector<Move>{{growable[static_cast<std::size_t>(pick)]->Index, 1}}));
-        NotificationCenter::Instance().Reset();
+        battle.Bus().Reset();
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(AutomatorTest, SeaGrowthBelowTheWaterCount) {
             ASSERT_EQ(log.growths.size(), 1u);
             EXPECT_GE(log.growths[0].second, 1);
             EXPECT_LT(log.growths[0].second, std::max(2, std::min(c.seas, c.points)));
-            NotificationCenter::Instance().Reset();
+            battle.Bus().Reset();
         }
     }
 }
@@ -218,7 +218,7 @@ TEST_F(AutomatorTest, StrengthFiveFeedsTheFrontNearestTheMiddle) {
             }
             EXPECT_GE(amount, 1);
             EXPECT_LT(amount, (6 + 1) / 2);
-            NotificationCenter::Instance().Reset();
+            battle.Bus().Reset();
         }
     }
     EXPECT_GT(grown3.size(), nearest.size());  // strength 3 spreads over the whole front
@@ -227,8 +227,8 @@ TEST_F(AutomatorTest, StrengthFiveFeedsTheFrontNearestTheMiddle) {
 TEST_F(AutomatorTest, IdleStrengthEndsBothStepsAtOnce) {
     Begin({"s1:3 p p s2:3"}, 255);
     EXPECT_EQ(AutomatorHelper::CalSeaThreshold(Core()), 6);
-    EXPECT_FALSE(Factory::CreateAutomator(255)->Expand());
-    EXPECT_FALSE(Factory::CreateAutomator(42)->Growup());
+    EXPECT_FALSE(Factory::CreateAutomator(Core(), 255)->Expand());
+    EXPECT_FALSE(Factory::CreateAutomator(Core(), 42)->Growup());
     Core().AI_Tick();
     EXPECT_EQ(Core().Step(), BattleStep::Growup);
     EXPECT_EQ(Core().Operator()->Seat, 1);

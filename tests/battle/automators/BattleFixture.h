@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
+#include "base/Storage.h"
+#include "records/Session.h"
 #include "battle/Factory.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
@@ -49,15 +52,8 @@ inline void InstallGradeTable() {
 
 class BattleFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NotificationCenter::Instance().Reset();
-        InstallGradeTable();
-    }
-    void TearDown() override {
-        NotificationCenter::Instance().Reset();
-        BattleCore::Instance().Reset();
-        TableDataManager::Reset();
-    }
+    void SetUp() override { InstallGradeTable(); }
+    void TearDown() override { TableDataManager::Reset(); }
 
     // Sets up the battle; every seat named in the grid gets `automator`, unless listed in
     // `automators` (seat -> number).
@@ -82,10 +78,10 @@ protected:
         info.BattleSeed = battleSeed;
         std::string error;
         ASSERT_TRUE(Core().Init(BattleMode::Debugging, info, players, 1, &error)) << error;
-        NotificationCenter::Instance().AddSubscriber(&log);
+        battle.Bus().AddSubscriber(&log);
     }
 
-    BattleCore& Core() { return BattleCore::Instance(); }
+    BattleCore& Core() { return battle.Core(); }
     Tile* At(int col, int row) { return Core().TheMap().GetTile(grid.Index(col, row)); }
     int Idx(int col, int row) const { return grid.Index(col, row); }
     std::vector<Tile*> Sources() {
@@ -94,6 +90,9 @@ protected:
         return s;
     }
 
+    MemoryKeyValueStore store;
+    Session session;
+    Battle battle{store, session};
     Grid grid;
     MoveLog log;
 };

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
+#include "base/Storage.h"
+#include "records/Session.h"
 #include "battle/automators/Grid.h"
 
 namespace hex {
@@ -21,7 +24,10 @@ protected:
     }
     Tile* At(int col, int row) { return core->TheMap().GetTile(grid.Index(col, row)); }
 
-    std::unique_ptr<BattleCore> core = std::make_unique<BattleCore>();
+    MemoryKeyValueStore store;
+    Session session;
+    std::unique_ptr<Battle> battle = std::make_unique<Battle>(store, session);
+    BattleCore* core = &battle->Core();
     Grid grid;
 };
 

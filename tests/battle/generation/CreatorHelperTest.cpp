@@ -45,8 +45,9 @@ TEST_F(CreatorHelperTest, RegionGrowthStopsAtAreaOrWhenNothingPassesAndDrawsOnce
         SCOPED_TRACE(c.what);
         ColumnsAndRows(7, 5);
         RandomX dice(4242);
-        CreatorHelper::ContinentFilter.Init(dice, c.rect);
-        const std::vector<Tile*> region = CreatorHelper::TileExtend(map, At(1, 1), c.area, CreatorHelper::ContinentFilter);
+        ContinentTileFilter continentFilter;
+        continentFilter.Init(dice, c.rect);
+        const std::vector<Tile*> region = CreatorHelper::TileExtend(map, At(1, 1), c.area, continentFilter);
         ASSERT_EQ(region.size(), c.size);
         EXPECT_EQ(region.front(), At(1, 1));
         EXPECT_TRUE(DrewTimes(dice, 4242, static_cast<int>(c.size) - 1));
@@ -63,11 +64,12 @@ TEST_F(CreatorHelperTest, RegionGrowthStopsAtAreaOrWhenNothingPassesAndDrawsOnce
 TEST_F(CreatorHelperTest, IslandOriginNextToLandGivesNoRegionAndNoDraw) {
     Grid::Parse({"w w w w w", "w w w p w", "w w w w w", "w w w w w", "w w w w w"}).Apply(map);
     RandomX dice(77);
-    CreatorHelper::IslandFilter.Init(dice, map);
-    EXPECT_TRUE(CreatorHelper::TileExtend(map, At(2, 1), 5, CreatorHelper::IslandFilter).empty());
+    IslandTileFilter islandFilter;
+    islandFilter.Init(dice, map);
+    EXPECT_TRUE(CreatorHelper::TileExtend(map, At(2, 1), 5, islandFilter).empty());
     EXPECT_TRUE(DrewTimes(dice, 77, 0));
     // An origin in open water grows, and only over water with water all around.
-    const std::vector<Tile*> island = CreatorHelper::TileExtend(map, At(1, 3), 4, CreatorHelper::IslandFilter);
+    const std::vector<Tile*> island = CreatorHelper::TileExtend(map, At(1, 3), 4, islandFilter);
     ASSERT_FALSE(island.empty());
     for (Tile* t : island) {
         for (Tile* n : map.GetTilesAround(t, 1)) EXPECT_EQ(n->Type, TileType::Water);
@@ -88,15 +90,16 @@ TEST_F(CreatorHelperTest, MountainRangeGrowsAwayFromItsOriginOnceSixTilesLong) {
         map.Init(15, 15, false);
         RandomX dice(5);
         Tile* origin = At(7, 7);
-        CreatorHelper::MountainFilter.Init(dice, map, origin);
-        ASSERT_TRUE(CreatorHelper::MountainFilter.Pass(nullptr, origin));
-        for (int i = 0; i < c.picked; ++i) CreatorHelper::MountainFilter.Pick({At(1, 13 - i)});
+        MountainTileFilter mountainFilter;
+        mountainFilter.Init(dice, map, origin);
+        ASSERT_TRUE(mountainFilter.Pass(nullptr, origin));
+        for (int i = 0; i < c.picked; ++i) mountainFilter.Pick({At(1, 13 - i)});
         // Target two steps east of the origin, reached from three steps east; its neighbour
         // (8, 7) is one step from the origin and not part of the range.
         Tile* target = At(9, 7);
         Tile* parent = At(10, 7);
         if (c.takenNeighbour) At(9, 8)->Voltage = 1;
-        EXPECT_EQ(CreatorHelper::MountainFilter.Pass(parent, target), c.pass);
+        EXPECT_EQ(mountainFilter.Pass(parent, target), c.pass);
     }
 }
 
@@ -124,22 +127,24 @@ TEST_F(CreatorHelperTest, WedgeFromTheMiddleTileRefusesOnlyTargetsTouchingTheMid
     map.Init(9, 9, false);
     RandomX dice(9);
     Tile* middle = CreatorHelper::MiddleTile(map);
-    CreatorHelper::PizzaFilter.Init(dice, map, middle, 0.978f);
-    ASSERT_TRUE(CreatorHelper::PizzaFilter.Pass(nullptr, middle));
+    PizzaTileFilter pizzaFilter;
+    pizzaFilter.Init(dice, map, middle, 0.978f);
+    ASSERT_TRUE(pizzaFilter.Pass(nullptr, middle));
     // Reached from the middle itself: the middle is the parent and skipped; every other
     // neighbour has a zero origin vector, a NaN cosine, and passes.
-    for (Tile* n : map.GetTilesAround(middle, 1)) EXPECT_TRUE(CreatorHelper::PizzaFilter.Pass(middle, n));
+    for (Tile* n : map.GetTilesAround(middle, 1)) EXPECT_TRUE(pizzaFilter.Pass(middle, n));
     // Reached from a neighbour, the middle is tested: both vectors zero, cosine 0, refused.
     const std::vector<Tile*> ring = map.GetTilesAround(middle, 1);
-    EXPECT_FALSE(CreatorHelper::PizzaFilter.Pass(ring[0], ring[2]));
+    EXPECT_FALSE(pizzaFilter.Pass(ring[0], ring[2]));
 }
 
 TEST_F(CreatorHelperTest, WedgeStaysInsideItsSector) {
     map.Init(21, 21, false);
     RandomX dice(31);
     Tile* origin = At(16, 10);  // due east of the middle
-    CreatorHelper::PizzaFilter.Init(dice, map, origin, 0.866f);
-    const std::vector<Tile*> wedge = CreatorHelper::TileExtend(map, origin, 40, CreatorHelper::PizzaFilter);
+    PizzaTileFilter pizzaFilter;
+    pizzaFilter.Init(dice, map, origin, 0.866f);
+    const std::vector<Tile*> wedge = CreatorHelper::TileExtend(map, origin, 40, pizzaFilter);
     ASSERT_GT(wedge.size(), 6u);
     const Vec2 m = map.GetTileCenter(CreatorHelper::MiddleTile(map)->Index);
     for (Tile* t : wedge) {

@@ -16,7 +16,7 @@ protected:
 
     // The tiles listed by each "NotifyDestroyTiles" of one round.
     std::vector<int> DestroyedIn(int round) {
-        BusLog bus({NotificationName::NotifyTileDestroy, NotificationName::NotifyTileAlpha});
+        BusLog bus(battle.Bus(), {NotificationName::NotifyTileDestroy, NotificationName::NotifyTileAlpha});
         director.Action(round);
         EXPECT_EQ(bus.Count(NotificationName::NotifyTileAlpha), 1);
         std::vector<int> out;
@@ -74,8 +74,8 @@ TEST_F(DirectorTest, OpacityDependsOnTheRoundOnly) {
 }
 
 TEST_F(DirectorTest, FactoryMakesTheShrinkingZoneOnlyFor1005) {
-    EXPECT_NE(dynamic_cast<Director_1005*>(Factory::CreateDirector(1005).get()), nullptr);
-    for (int entry : {0, 1, 1004}) EXPECT_NE(dynamic_cast<Director*>(Factory::CreateDirector(entry).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Director_1005*>(Factory::CreateDirector(core, 1005).get()), nullptr);
+    for (int entry : {0, 1, 1004}) EXPECT_NE(dynamic_cast<Director*>(Factory::CreateDirector(core, entry).get()), nullptr);
 }
 
 }  // namespace

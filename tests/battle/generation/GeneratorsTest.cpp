@@ -270,7 +270,7 @@ TEST_F(GeneratorTest, SameSeedSameMapOnEveryBuild) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.creator);
         const MapInfo info = Info(c.creator, 8, 29, 25, 12345, c.creator == 1003 || c.creator == 1004);
-        std::unique_ptr<ICreator> gen = Factory::CreateCreator(c.creator);
+        std::unique_ptr<ICreator> gen = Factory::CreateCreator(core, c.creator);
         ASSERT_NE(gen, nullptr);
         Generate(*gen, info, 8);
         const std::uint64_t first = Digest(map);
@@ -281,8 +281,8 @@ TEST_F(GeneratorTest, SameSeedSameMapOnEveryBuild) {
 }
 
 TEST_F(GeneratorTest, FactoryKnowsTheFiveGeneratorsOnly) {
-    for (int entry : {1001, 1002, 1003, 1004, 1005}) EXPECT_NE(Factory::CreateCreator(entry), nullptr) << entry;
-    for (int entry : {0, 1000, 1006}) EXPECT_EQ(Factory::CreateCreator(entry), nullptr) << entry;
+    for (int entry : {1001, 1002, 1003, 1004, 1005}) EXPECT_NE(Factory::CreateCreator(core, entry), nullptr) << entry;
+    for (int entry : {0, 1000, 1006}) EXPECT_EQ(Factory::CreateCreator(core, entry), nullptr) << entry;
 }
 
 TEST_F(GeneratorTest, RequestsTheGeneratorsCannotBuildAreRefused) {

@@ -79,7 +79,7 @@ TEST_P(LadderMapsTest, EverySeedBuildsAPlayableMap) {
     const LadderCase& c = GetParam();
     Map& map = core.TheMap();
     SeatPlayers(c.players);
-    std::unique_ptr<ICreator> creator = Factory::CreateCreator(c.creator);
+    std::unique_ptr<ICreator> creator = Factory::CreateCreator(core, c.creator);
     ASSERT_NE(creator, nullptr);
     const int seeds = Seeds();
     for (int k = 0; k < seeds; ++k) {
@@ -108,8 +108,7 @@ TEST_P(LadderMapsTest, EverySeedBuildsAPlayableMap) {
             for (Tile* t : starts) {
                 if (t != from) others.push_back(t);
             }
-            Factory::TheDistanceAscend.Init(&map, from);
-            Sort(others, Factory::TheDistanceAscend);
+            Sort(others, DistanceAscend(map, from));
             bool reached = others.empty();
             for (Tile* to : others) {
                 const std::optional<TilePath> path = AutomatorHelper::Pathfinding(core, from, to);

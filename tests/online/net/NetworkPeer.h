@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Storage.h"
+#include "battle/Battle.h"
+#include "records/Session.h"
 #include "RoomsKit.h"
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
@@ -28,8 +31,11 @@ inline void LoadBaseStyles(int count) {
 
 struct Peer : INotificationSubscriber {
     net::RoomClient client;
-    NotificationCenter bus;
-    Hub hub;
+    MemoryKeyValueStore store;
+    Session session;
+    Battle battle{store, session};
+    NotificationCenter& bus = battle.Bus();
+    Hub& hub = battle.TheHub();
     std::unique_ptr<GlobalNetwork> net;
     std::vector<Notification> seen;
 

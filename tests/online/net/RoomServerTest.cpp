@@ -332,6 +332,8 @@ TEST(RoomServerLimits, TimeoutsQueueAndConnectionCap) {
         auto err2 = silent.Await<Error>(2000ms);
         ASSERT_TRUE(err2);
         EXPECT_EQ(err2->reason, "Timeout");
+        // Both closed by the server before the cap is tried, so neither still counts.
+        ASSERT_TRUE(silent.AwaitClose());
     }
     {
         RawClient a, b, c, d;

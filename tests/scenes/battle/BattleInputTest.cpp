@@ -1,5 +1,5 @@
 // Touches on the battle map: guards, taps and drags, the focus cycle, held growth.
-#include <functional>
+#include <string>
 
 #include "content/LocalText.h"
 #include "scenes/battle/HudOverlays.h"
@@ -19,33 +19,36 @@ const std::vector<std::string> FIELD = {
 
 class BattleInputTest : public SceneTest {};
 
-TEST_F(BattleInputTest, GuardsKeepTheFingerFromSelecting) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-    };
-    const Case cases[] = {
-        {"nothing in the way", [] {}},
-        {"a popup is open", [] { MonoBattle::PopupIsEmpty = [] { return false; }; }},
-        {"the opening runs", [] { GameData::Instance().SceneOpening = true; }},
-        {"over the interface", [] { Touch::OverGui = [](Vec2) { return true; }; }},
-        {"a second finger touches", [this] {
-             Touch::Press(1, ScreenOf(11));
-             Frame();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Open(FIELD, Seats(2));
-        c.arrange();
-        Touch::Press(0, ScreenOf(0));
-        Frame();
-        const bool selects = std::string(c.name) == "nothing in the way";
-        EXPECT_EQ(battle->Selected() == At(0), selects);
+// Each case its own battle and scene.
+enum class Guard { None, Popup, Opening, OverGui, SecondFinger };
+class GuardTest : public SceneTest, public ::testing::WithParamInterface<Guard> {};
+
+TEST_P(GuardTest, GuardsKeepTheFingerFromSelecting) {
+    Open(FIELD, Seats(2));
+    switch (GetParam()) {
+        case Guard::None: break;
+        case Guard::Popup: MonoBattle::PopupIsEmpty = [] { return false; }; break;
+        case Guard::Opening: GameData::Instance().SceneOpening = true; break;
+        case Guard::OverGui: Touch::OverGui = [](Vec2) { return true; }; break;
+        case Guard::SecondFinger:
+            Touch::Press(1, ScreenOf(11));
+            Frame();
+            break;
     }
+    Touch::Press(0, ScreenOf(0));
+    Frame();
+    EXPECT_EQ(battle->Selected() == At(0), GetParam() == Guard::None);
 }
+
+std::string GuardName(const ::testing::TestParamInfo<Guard>& info) {
+    static const char* const names[] = {"NothingInTheWay", "APopupIsOpen", "TheOpeningRuns", "OverTheInterface",
+                                        "ASecondFingerTouches"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, GuardTest,
+                         ::testing::Values(Guard::None, Guard::Popup, Guard::Opening, Guard::OverGui, Guard::SecondFinger),
+                         GuardName);
 
 TEST_F(BattleInputTest, ASecondFingerUndoesThePressOfTheFirst) {
     Open(FIELD, Seats(2));
@@ -62,24 +65,24 @@ TEST_F(BattleInputTest, ASecondFingerUndoesThePressOfTheFirst) {
     EXPECT_EQ(battle->Focused(), nullptr);
 }
 
-TEST_F(BattleInputTest, AFingerThatMovesMoreThanSixteenPixelsIsADrag) {
-    for (const float moved : {16.0f, 17.0f}) {
-        SCOPED_TRACE(moved);
-        TearDown();
-        SetUp();
-        Open(FIELD, Seats(2));
-        const Vec2 at = ScreenOf(0);
-        Touch::Press(0, at);
-        Frame();
-        Touch::Move(0, at + Vec2{moved, 0});
-        Frame();
-        Touch::Release(0, at + Vec2{moved, 0});
-        Frame();
-        const bool tap = moved <= 16;
-        EXPECT_EQ(battle->Focused() == At(0), tap);
-        EXPECT_EQ(battle->TileView(0)->Style->LocalScale(), battle->TileView(0)->NormalScale() * (tap ? 0.9f : 1.0f));
-    }
+class DragTest : public SceneTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DragTest, AFingerThatMovesMoreThanSixteenPixelsIsADrag) {
+    const float moved = GetParam();
+    Open(FIELD, Seats(2));
+    const Vec2 at = ScreenOf(0);
+    Touch::Press(0, at);
+    Frame();
+    Touch::Move(0, at + Vec2{moved, 0});
+    Frame();
+    Touch::Release(0, at + Vec2{moved, 0});
+    Frame();
+    const bool tap = moved <= 16;
+    EXPECT_EQ(battle->Focused() == At(0), tap);
+    EXPECT_EQ(battle->TileView(0)->Style->LocalScale(), battle->TileView(0)->NormalScale() * (tap ? 0.9f : 1.0f));
 }
+
+INSTANTIATE_TEST_SUITE_P(Touches, DragTest, ::testing::Values(16.0f, 17.0f));
 
 TEST_F(BattleInputTest, TheFocusCycleMarksTargetsAndTakesThem) {
     Open(FIELD, Seats(2));
@@ -174,21 +177,21 @@ TEST_F(HeldGrowthTest, ADragSendsThePointsHeldSoFar) {
     EXPECT_EQ(battle->Selected(), nullptr);
 }
 
-TEST_F(HeldGrowthTest, TapsGrowByOneAndNothingWithoutPoints) {
-    for (const int points : {1, 0}) {
-        SCOPED_TRACE(points);
-        TearDown();
-        SetUp();
-        GrowStep(points);
-        BusLog bus({N::NotifyGrowup});
-        Tap(0);
-        EXPECT_EQ(bus.Count(N::NotifyGrowup), points);
-        if (points == 1) {
-            EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, 1);
-        }
-        EXPECT_EQ(Floating().size(), static_cast<std::size_t>(points)) << "a grow floats its +1, no points shows nothing";
+class TapGrowthTest : public HeldGrowthTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TapGrowthTest, TapsGrowByOneAndNothingWithoutPoints) {
+    const int points = GetParam();
+    GrowStep(points);
+    BusLog bus({N::NotifyGrowup});
+    Tap(0);
+    EXPECT_EQ(bus.Count(N::NotifyGrowup), points);
+    if (points == 1) {
+        EXPECT_EQ(bus.got.back().Data<TileGrowup>()->SourceAdd, 1);
     }
+    EXPECT_EQ(Floating().size(), static_cast<std::size_t>(points)) << "a grow floats its +1, no points shows nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Points, TapGrowthTest, ::testing::Values(1, 0));
 
 TEST_F(HeldGrowthTest, AnUnsuppliedTileSaysItNeedsAStronghold) {
     GrowStep(2);

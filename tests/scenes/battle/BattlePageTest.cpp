@@ -135,17 +135,17 @@ TEST_F(BattlePageTest, OnlineWallClockLimitEndsTheTurnToo) {
     EXPECT_EQ(core.Step(), BattleStep::Growup);
 }
 
-TEST_F(BattlePageTest, EyeButtonIsDisabledOnFogMaps) {
-    for (const bool fog : {true, false}) {
-        SCOPED_TRACE(fog ? "fog" : "clear");
-        TearDown();
-        SetUp();
-        StartDuel(BattleMode::Tournament, fog);
-        OpenPage();
-        EXPECT_EQ(page->EyeButton->Interactable, !fog);
-        EXPECT_EQ(page->ShowFog(), fog);
-    }
+class FogPageTest : public BattlePageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FogPageTest, EyeButtonIsDisabledOnFogMaps) {
+    const bool fog = GetParam();
+    StartDuel(BattleMode::Tournament, fog);
+    OpenPage();
+    EXPECT_EQ(page->EyeButton->Interactable, !fog);
+    EXPECT_EQ(page->ShowFog(), fog);
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, FogPageTest, ::testing::Bool());
 
 TEST_F(BattlePageTest, FogSwitchAnnouncesItsState) {
     StartDuel();
@@ -161,27 +161,28 @@ TEST_F(BattlePageTest, FogSwitchAnnouncesItsState) {
     EXPECT_FALSE(*second);
 }
 
-TEST_F(BattlePageTest, ReplaySpeedStopsAtEightAndAtHalf) {
-    struct Case {
-        int ups, downs;
-        int speed;
-        const char* label;
-    };
-    const Case cases[] = {{0, 0, 2, "X 1"}, {1, 0, 4, "X 2"}, {3, 0, 16, "X 8"}, {4, 0, 16, "X 8"},
-                          {0, 1, 1, "X 0.5"}, {0, 2, 1, "X 0.5"}, {4, 1, 8, "X 4"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.ups) + " up, " + std::to_string(c.downs) + " down");
-        TearDown();
-        SetUp();
-        StartDuel(BattleMode::Playback);
-        OpenPage();
-        for (int i = 0; i < c.ups; ++i) page->VideoSpeedUp();
-        for (int i = 0; i < c.downs; ++i) page->VideoSpeedDown();
-        EXPECT_EQ(page->VideoSpeedValue(), c.speed);
-        EXPECT_EQ(page->VideoSpeed->Text, c.label);
-        EXPECT_FLOAT_EQ(Time::TimeScale(), static_cast<float>(c.speed) * 0.5f);
-    }
+struct SpeedCase {
+    int ups, downs;
+    int speed;
+    const char* label;
+};
+class ReplaySpeedTest : public BattlePageTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(ReplaySpeedTest, ReplaySpeedStopsAtEightAndAtHalf) {
+    const SpeedCase& c = GetParam();
+    StartDuel(BattleMode::Playback);
+    OpenPage();
+    for (int i = 0; i < c.ups; ++i) page->VideoSpeedUp();
+    for (int i = 0; i < c.downs; ++i) page->VideoSpeedDown();
+    EXPECT_EQ(page->VideoSpeedValue(), c.speed);
+    EXPECT_EQ(page->VideoSpeed->Text, c.label);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), static_cast<float>(c.speed) * 0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, ReplaySpeedTest,
+                         ::testing::Values(SpeedCase{0, 0, 2, "X 1"}, SpeedCase{1, 0, 4, "X 2"}, SpeedCase{3, 0, 16, "X 8"},
+                                           SpeedCase{4, 0, 16, "X 8"}, SpeedCase{0, 1, 1, "X 0.5"},
+                                           SpeedCase{0, 2, 1, "X 0.5"}, SpeedCase{4, 1, 8, "X 4"}));
 
 TEST_F(BattlePageTest, PausedReplayKeepsTheClockStoppedWhileTheSpeedChanges) {
     StartDuel(BattleMode::Playback);
@@ -195,30 +196,31 @@ TEST_F(BattlePageTest, PausedReplayKeepsTheClockStoppedWhileTheSpeedChanges) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 2);
 }
 
-TEST_F(BattlePageTest, ZeroPointWarningOnlyInTheOwnTurnWithNoPoints) {
-    struct Case {
-        const char* name;
-        int points;
-        bool otherTurn;
-        bool finished;
-        bool warns;
-    };
-    const Case cases[] = {{"no points", 0, false, false, true},
-                          {"points left", 2, false, false, false},
-                          {"not my turn", 0, true, false, false},
-                          {"battle over", 0, false, true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        StartDuel();
-        OpenPage();
-        core.My()->Point = c.points;
-        if (c.otherTurn) core.SetOperator(2);
-        if (c.finished) core.End(true);
-        EXPECT_EQ(page->ZeroPointWarning(), c.warns);
-    }
+struct WarningCase {
+    const char* name;
+    int points;
+    bool otherTurn;
+    bool finished;
+    bool warns;
+};
+class ZeroPointTest : public BattlePageTest, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(ZeroPointTest, ZeroPointWarningOnlyInTheOwnTurnWithNoPoints) {
+    const WarningCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    StartDuel();
+    OpenPage();
+    core.My()->Point = c.points;
+    if (c.otherTurn) core.SetOperator(2);
+    if (c.finished) core.End(true);
+    EXPECT_EQ(page->ZeroPointWarning(), c.warns);
 }
+
+INSTANTIATE_TEST_SUITE_P(Turns, ZeroPointTest,
+                         ::testing::Values(WarningCase{"no points", 0, false, false, true},
+                                           WarningCase{"points left", 2, false, false, false},
+                                           WarningCase{"not my turn", 0, true, false, false},
+                                           WarningCase{"battle over", 0, false, true, false}));
 
 TEST_F(BattlePageTest, HeldGrowthCountsThePointsDownInTheTip) {
     StartDuel();
@@ -236,28 +238,28 @@ TEST_F(BattlePageTest, HeldGrowthCountsThePointsDownInTheTip) {
     EXPECT_EQ(page->Points->CurrentNumber(), 0);
 }
 
-TEST_F(BattlePageTest, TurnRecordsAreSavedOnlyWhenImproved) {
-    for (const bool improves : {false, true}) {
-        SCOPED_TRACE(improves ? "improves" : "does not improve");
-        TearDown();
-        SetUp();
-        StartDuel();
-        OpenPage();
-        SkipOpening();
-        Profile& profile = GameData::Instance().TheProfile;
-        profile.FastestOccupy = improves ? 0 : 100;
-        profile.FastestScore = 100000;
-        ASSERT_TRUE(core.IsMyTurn());
-        page->CountStart();
-        Hub::Instance().Expand(0, 1);  // one more tile
-        page->NextStep();
-        Seconds(0.6f);
-        page->NextStep();  // the grow step ends: the turn is counted
-        EXPECT_EQ(store.Has(ArchiveKey::Profile), improves);
-        EXPECT_EQ(profile.FastestOccupy, improves ? 1 : 100);
-        EXPECT_EQ(profile.FastestScore, 100000);
-    }
+class TurnRecordTest : public BattlePageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TurnRecordTest, TurnRecordsAreSavedOnlyWhenImproved) {
+    const bool improves = GetParam();
+    StartDuel();
+    OpenPage();
+    SkipOpening();
+    Profile& profile = GameData::Instance().TheProfile;
+    profile.FastestOccupy = improves ? 0 : 100;
+    profile.FastestScore = 100000;
+    ASSERT_TRUE(core.IsMyTurn());
+    page->CountStart();
+    Hub::Instance().Expand(0, 1);  // one more tile
+    page->NextStep();
+    Seconds(0.6f);
+    page->NextStep();  // the grow step ends: the turn is counted
+    EXPECT_EQ(store.Has(ArchiveKey::Profile), improves);
+    EXPECT_EQ(profile.FastestOccupy, improves ? 1 : 100);
+    EXPECT_EQ(profile.FastestScore, 100000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Improves, TurnRecordTest, ::testing::Bool());
 
 TEST_F(BattlePageTest, TurnEndWithoutACountedStartRecordsNothing) {
     StartDuel();
@@ -270,35 +272,36 @@ TEST_F(BattlePageTest, TurnEndWithoutACountedStartRecordsNothing) {
     EXPECT_EQ(GameData::Instance().TheProfile.FastestOccupy, -5);
 }
 
-TEST_F(BattlePageTest, CampaignGoalFollowsTheRound) {
+struct GoalCase {
+    int round;
+    int stars;
+};
+class CampaignGoalTest : public BattlePageTest, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(CampaignGoalTest, CampaignGoalFollowsTheRound) {
     GateMapTableData::Fields f;
     f.entry = 1001;
     f.perfect = 3;
     f.good = 5;
     auto gate = std::make_shared<GateMapTableData>(GateMapTableData::Make(f));
-    struct Case {
-        int round;
-        int stars;
-    };
-    for (const Case c : {Case{1, 3}, Case{3, 3}, Case{4, 2}, Case{5, 2}, Case{6, 1}}) {
-        SCOPED_TRACE(c.round);
-        TearDown();
-        SetUp();
-        StartDuel(BattleMode::Challenge);
-        core.SetGateData(gate.get());
-        OpenPage();
-        for (int r = 1; r < c.round; ++r) {
-            core.SetOperator(2);
-            core.NextPlayer();
-        }
-        ASSERT_EQ(core.Round(), c.round);
-        page->SetGateInfo();
-        EXPECT_EQ(page->LitStars(), c.stars);
-        int shown = 0;
-        for (Image* s : page->GateStars) shown += s->ActiveSelf() ? 1 : 0;
-        EXPECT_EQ(shown, c.stars);
+    const GoalCase c = GetParam();
+    StartDuel(BattleMode::Challenge);
+    core.SetGateData(gate.get());
+    OpenPage();
+    for (int r = 1; r < c.round; ++r) {
+        core.SetOperator(2);
+        core.NextPlayer();
     }
+    ASSERT_EQ(core.Round(), c.round);
+    page->SetGateInfo();
+    EXPECT_EQ(page->LitStars(), c.stars);
+    int shown = 0;
+    for (Image* s : page->GateStars) shown += s->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, c.stars);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, CampaignGoalTest,
+                         ::testing::Values(GoalCase{1, 3}, GoalCase{3, 3}, GoalCase{4, 2}, GoalCase{5, 2}, GoalCase{6, 1}));
 
 TEST_F(BattlePageTest, BattleEndOpensTheResultPanelAfterOneSecond) {
     StartDuel();

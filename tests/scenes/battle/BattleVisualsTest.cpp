@@ -157,7 +157,7 @@ TEST_F(PlacementTest, EachCellIsDrawnAtTheCopyNearestTheCamera) {
 TEST_F(PlacementTest, PanningPastTheRightEdgeBringsTheLeftColumnsInWithTheirRipples) {
     Open({"S1:5 P P P P P P S2:5"}, Seats(2), false, true);
     ASSERT_NE(battle->RippleOn(0), nullptr);
-    const float w = GameData::Instance().CameraBound.x + Map::TILE_W;
+    const float w = battle->CameraLimits().Bound.x + Map::TILE_W;
     const Vec2 left = core.TheMap().GetTileCenter(0);
     camera.Position.x = w - 0.5f;
     Frame();

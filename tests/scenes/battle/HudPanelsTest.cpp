@@ -114,19 +114,20 @@ TEST_F(HudPanelsTest, ParticipantsAreListedByPowerThenSeat) {
     EXPECT_EQ(list->Rows()[2]->Index, 2);
 }
 
-TEST_F(HudPanelsTest, ClocksStayEmptyOutsideOnlineBattles) {
-    for (const BattleMode mode : {BattleMode::Tournament, BattleMode::Multiplayer}) {
-        TearDown();
-        SetUp();
-        StartDuel(mode);
-        OpenPage();
-        core.My()->RoundRemainTime = 30;
-        Frames(3);
-        const float fill = page->Left->Rows().front()->Clock->FillAmount;
-        if (mode == BattleMode::Multiplayer) EXPECT_FLOAT_EQ(fill, 0.5f);
-        else EXPECT_FLOAT_EQ(fill, 0);
-    }
+class ClockModeTest : public HudPanelsTest, public ::testing::WithParamInterface<BattleMode> {};
+
+TEST_P(ClockModeTest, ClocksStayEmptyOutsideOnlineBattles) {
+    const BattleMode mode = GetParam();
+    StartDuel(mode);
+    OpenPage();
+    core.My()->RoundRemainTime = 30;
+    Frames(3);
+    const float fill = page->Left->Rows().front()->Clock->FillAmount;
+    if (mode == BattleMode::Multiplayer) EXPECT_FLOAT_EQ(fill, 0.5f);
+    else EXPECT_FLOAT_EQ(fill, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClockModeTest, ::testing::Values(BattleMode::Tournament, BattleMode::Multiplayer));
 
 TEST_F(HudPanelsTest, PausePanelRanksByScoreAndMarksThePerson) {
     MapInfo info = MakeMap({"S1:3 P S2:3 P S3:5"});

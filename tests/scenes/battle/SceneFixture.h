@@ -19,7 +19,9 @@
 #include "engine/Touch.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleTemplates.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "scenes/battle/MonoBattle.h"
 
 namespace hex::test {
@@ -37,10 +39,15 @@ private:
     std::vector<std::string>* _played;
 };
 
+// The battle is the game's current one, on the game's session, for the scenes to find.
 class SceneTest : public BattleTest {
 protected:
+    SceneTest() : BattleTest(GameData::Instance()) {}
     void SetUp() override {
         BattleTest::SetUp();
+        GameData::Instance().Reset();
+        Battle::MakeCurrent(&FixtureBattle());
+        Storage::Install(&store);
         ResetEngine();
         GameSetting::Init();
         // One folder per test process: ctest runs the tests side by side.
@@ -78,8 +85,13 @@ protected:
         soundRoot.reset();
         ResetEngine();
         MonoBattle::PopupIsEmpty = nullptr;
+        Storage::Install(nullptr);
+        Battle::MakeCurrent(nullptr);
+        GameData::Instance().Reset();
         BattleTest::TearDown();
     }
+    // The test's battle (`battle` here is the scene controller).
+    Battle& FixtureBattle() { return BattleTest::battle; }
     static void ResetEngine() {
         Routines::Reset();
         Tweens::Reset();

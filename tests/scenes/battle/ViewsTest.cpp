@@ -9,6 +9,36 @@ namespace {
 
 class TileViewTest : public SceneTest {};
 
+// Two battles in one test: the scene built while the second is the game's current battle shows
+// and follows that one, and the first is left exactly as it was.
+TEST_F(TileViewTest, ASceneOnASecondBattleFollowsThatBattleOnly) {
+    Open({"S1:5 P P S2:5"}, Seats(2));
+    ASSERT_NE(battle->TileView(3), nullptr);
+    const std::uint64_t first = core.StateDigest();
+
+    Battle second(store, GameData::Instance());
+    std::string error;
+    ASSERT_TRUE(second.Core().InitNew(BattleMode::Tournament, MakeMap({"S1:5 P P", "P P S2:5"}), Seats(2), 1, &error))
+        << error;
+    Battle::MakeCurrent(&second);
+    world.reset();  // the first battle's scene goes, and leaves the bus it joined
+    Node::FlushDestroyed();
+    EXPECT_TRUE(FixtureBattle().Bus().SubscribersOf(NotificationName::NotifyExpand).empty());
+    Build();
+    battle->TickAutomators = [&second] { second.Core().AI_Tick(); };
+    EXPECT_NE(battle->TileView(5), nullptr) << "the second map has six tiles";
+
+    sounds.clear();
+    BattleCore& other = second.Core();
+    other.Expand(other.GetPlayer(1), other.TheMap().GetTile(0), other.TheMap().GetTile(1));
+    EXPECT_EQ(Count(AssetName::UI_Placed), 1) << "the scene hears the second battle";
+    EXPECT_EQ(battle->TileView(1)->ShownPower(), other.TheMap().GetTile(1)->Power);
+    EXPECT_EQ(core.StateDigest(), first);
+    world.reset();
+    Node::FlushDestroyed();
+    Battle::MakeCurrent(&FixtureBattle());
+}
+
 TEST_F(TileViewTest, NumbersShowWhatTheTileCanDo) {
     Open({"S1:5 P P S2:5"}, Seats(2));
     struct Case {
@@ -174,6 +204,25 @@ TEST(CameraCtrlTest, LimitsKeepTheViewOverTheMap) {
     for (const Case& c : cases) EXPECT_EQ(CameraMoveCtrl::Limit(c.in, bound, c.cylinder), c.out) << c.in.x << "," << c.in.y;
 }
 
+TEST(CameraFrameTest, BoundIsTheLastTileAndTheStartTheLocalSeatsFirstTileElseTheMiddle) {
+    struct Case {
+        std::vector<int> mine;  // tiles of seat 1
+        bool cylinder;
+        int start;
+    };
+    const Case cases[] = {{{7, 4}, false, 4}, {{}, true, 6}, {{11}, false, 11}};
+    for (const Case& c : cases) {
+        Map map;
+        map.Init(4, 3, c.cylinder);
+        for (const int i : c.mine) map.GetTile(i)->SetOwner(1, 1);
+        map.GetTile(0)->SetOwner(2, 2);
+        const CameraFrame frame = FrameCamera(map, c.cylinder, 1);
+        EXPECT_EQ(frame.Bound, map.GetTileCenter(11));
+        EXPECT_EQ(frame.Start, map.GetTileCenter(c.start)) << c.start;
+        EXPECT_EQ(frame.Cylinder, c.cylinder);
+    }
+}
+
 TEST(CameraCtrlTest, TurningTheScreenResetsTheZoomAndItsLimits) {
     Camera camera;
     CameraZoomCtrl zoom(&camera);
@@ -215,12 +264,13 @@ TEST(CameraCtrlTest, LimitsLeaveAThirdOfTheViewOnTheMap) {
 
 // The wheel zooms about the pointer: the world point under it stays under it.
 TEST(CameraCtrlTest, WheelZoomKeepsThePointUnderThePointer) {
-    GameData::Instance().Reset();
-    GameData::Instance().CameraBound = {40, 40};
+    CameraFrame frame;
+    frame.Bound = {40, 40};
     Camera camera;
     camera.ScreenSize = {540, 960};
     camera.Position = {20, 20, -100};
     CameraZoomCtrl zoom(&camera);
+    zoom.Frame = &frame;
     zoom.Zoom = camera.OrthographicSize = 12;
     zoom.ZoomMin = 6;
     zoom.ZoomMax = 36;
@@ -232,7 +282,6 @@ TEST(CameraCtrlTest, WheelZoomKeepsThePointUnderThePointer) {
         EXPECT_NEAR(after.x, before.x, 1e-3f);
         EXPECT_NEAR(after.y, before.y, 1e-3f);
     }
-    GameData::Instance().Reset();
 }
 
 TEST(CameraCtrlTest, ZoomingOutReachesTheWholeMapInBothOrientations) {

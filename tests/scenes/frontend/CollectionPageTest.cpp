@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "scenes/battle/HudOverlays.h"

@@ -12,7 +12,7 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "records/Archive.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/HudFixture.h"
 #include "scenes/frontend/CollectionPage.h"
 #include "scenes/frontend/FrontendTemplates.h"

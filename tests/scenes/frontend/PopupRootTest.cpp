@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "scenes/HudFixture.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/PopupRootCtrl.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/GameConstant.h"
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "content/LocalText.h"
 #include "records/Recorder.h"
 #include "scenes/battle/GameResultCtrl.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 #include "content/LocalText.h"
 #include "engine/Assets.h"
 #include "records/GameService.h"
@@ -96,7 +96,7 @@ TEST_F(SettingsPagesTest, DeletingTheProfileRemovesItsKeysAndKeepsTheEditorMaps)
 }
 
 TEST_F(SettingsPagesTest, CollectingAnAchievementPaysOnceAndMovesItToTheEnd) {
-    GameHelper::SyncAchievements();
+    GameHelper::SyncAchievements(GameData::Instance());
     profile().Achievements[1101].Progress = 1;  // completed, not collected
     profile().Achievements[1002].Progress = 2;
     profile().Achievements[1001].Progress = 1;

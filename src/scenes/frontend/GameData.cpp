@@ -1,0 +1,19 @@
+#include "scenes/frontend/GameData.h"
+
+#include "battle/Battle.h"
+
+namespace hex {
+
+GameData& GameData::Instance() {
+    static GameData instance;
+    return instance;
+}
+
+namespace {
+
+// Set before main runs, so the game's battle is on this session from its first use.
+const bool kGameSession = (Battle::UseGameSession(GameData::Instance()), true);
+
+}  // namespace
+
+}  // namespace hex
