@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "battle/Battle.h"
 #include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
 #include "content/LocalText.h"
@@ -11,7 +12,7 @@
 #include "engine/Assets.h"
 #include "engine/Device.h"
 #include "online/net/GlobalNetwork.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/frontend/ConfigItemCtrl.h"
 #include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/PanelStyle.h"
@@ -138,12 +139,12 @@ void CreateRoomPage::CreateRoom() {
         Log::Error("CreateRoomPage.CreateRoom: no map, size or teams to create a room with");
         return;
     }
-    const std::int32_t mapSeed = GameHelper::NewSeed();
-    const std::int32_t battleSeed = GameHelper::NewSeed();
+    const std::int32_t mapSeed = Battle::Current().NewSeed();
+    const std::int32_t battleSeed = Battle::Current().NewSeed();
     const net::Properties props =
         RoomRules::MakeRoomProperties(Device::AppVersion(), mapSeed, battleSeed, map->Entry(), groups->groups,
                                       TimeConfig->Current(), LockFog && LockFog->IsOn(), ClientMore && ClientMore->IsOn());
-    RandomX number(GameHelper::NewSeed());
+    RandomX number(Battle::Current().NewSeed());
     const std::string name = GameData::Instance().TheProfile.UserName + " " + std::to_string(number.Range(1000, 10000)) +
                              "-" + std::to_string(map->Entry());
     Frontend::Sound(AssetName::UI_Click);

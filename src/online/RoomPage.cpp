@@ -15,7 +15,7 @@
 #include "engine/Assets.h"
 #include "engine/Device.h"
 #include "online/net/GlobalNetwork.h"
-#include "records/GameData.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/PanelStyle.h"

@@ -87,7 +87,7 @@ TEST_F(HubTest, ARejectedRemoteInstructionIsAnErrorWithRoundAndDigest) {
     LogCapture log;
     hub.Input(Code(Instr::CODE_EXPAND, 1, 9, 9), true);  // seat 1 is in turn but owns no tile 9
     EXPECT_TRUE(log.Contains(LogLevel::Error, "rejected a remote instruction (code 11, seat 1, 9, 9) in round 1, digest "));
-    EXPECT_TRUE(Recorded().empty());
+    EXPECT_TRUE(Recorded(battle).empty());
     log.Clear();
     Online(2, 1);
     hub.Expand(9, 9);  // the own seat's mistake is not a split between copies
