@@ -4,13 +4,20 @@ function(hex_asset_packages game out)
   set(tool $<TARGET_FILE:hexpanse-assets>)
 
   # Sprite sheet "UISheet.png" from every SVG of content/art (packed at 1 pixel per art pixel).
+  # The map thumbnails' mini tiles (art/mini) travel as SVG: they are drawn at their exact pixel
+  # sizes when a thumbnail renderer starts.
   hex_glob(art ${content}/art/*.svg)
+  hex_glob(mini ${content}/art/mini/*.svg)
+  set(mini_copies)
+  foreach(m IN LISTS mini)
+    list(APPEND mini_copies --copy ${m})
+  endforeach()
   set(ui ${out}/textures/ui)
   add_custom_command(OUTPUT ${ui}/UISheet.png ${ui}/UISheet.json ${ui}/manifest.json
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ui}
     COMMAND ${tool} sheet ${ui}/UISheet.png ${ui}/UISheet.json 1 ${art}
-    COMMAND ${tool} manifest ${ui} textures/ui 1 assets/textures/ui/ --file UISheet.png
-    DEPENDS hexpanse-assets ${art}
+    COMMAND ${tool} manifest ${ui} textures/ui 1 assets/textures/ui/ --file UISheet.png ${mini_copies}
+    DEPENDS hexpanse-assets ${art} ${mini}
     COMMENT "Packing the sprite sheet" VERBATIM)
 
   # Sounds: rendered from the recipes by our generator.

@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <iostream>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "Cli.h"
@@ -13,11 +15,13 @@ int RunTables(Args& args) {
     const std::string action = args.Next("action (build, dump)");
     if (action == "build") {
         const std::string out = args.Option("-o").value_or("");
+        std::vector<std::filesystem::path> replacements;
+        while (const auto with = args.Option("--with")) replacements.emplace_back(*with);
         const std::string source = args.Next("DIR (or one JSON file)");
         args.Finish();
         if (out.empty()) throw UsageError("-o FILE is required");
         std::string error;
-        if (!BuildTablesFile(source, out, &error)) throw UsageError(error);
+        if (!BuildTablesFile(source, out, &error, replacements)) throw UsageError(error);
         return 0;
     }
     if (action == "dump") {
@@ -34,9 +38,10 @@ int RunTables(Args& args) {
 }
 
 const RegisterCommand kTables("tables",
-                              "  tables build DIR -o FILE\n"
+                              "  tables build DIR -o FILE [--with SHEET.json ...]\n"
                               "      Compiles the sheet files DIR/*.json (or one JSON file: a sheet, or a dump) into the\n"
-                              "      content table file FILE (AllTables.bytes).\n"
+                              "      content table file FILE (AllTables.bytes). Each --with file stands in for DIR's file\n"
+                              "      of the same name (the gate sheet built by gates build).\n"
                               "  tables dump FILE|-\n"
                               "      Prints a content table file as JSON: {\"sheets\": [...]}, every field of every row;\n"
                               "      tables build reads it back.",

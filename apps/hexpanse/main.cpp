@@ -19,7 +19,9 @@
 #include "online/GameNetwork.h"
 #include "online/LobbyPage.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/GlobalScript.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/RewardedVideoHelper.h"
@@ -198,6 +200,8 @@ int main(int argc, char** argv) {
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
     hex::RegisterLobbyScene();
+    hex::RegisterEditorScene();
+    hex::RegisterChallengeScene();
     if (launch) hex::ApplySeed(*launch);
     const bool battle = launch && launch->What != hex::BattleLaunch::Kind::None;
     if (battle) {

@@ -76,6 +76,33 @@ void AnalyticsGameOver(BattleMode mode, int result, int map, int size, int playe
                                            {"grade", grade}});
 }
 
+std::vector<Player> GateParticipants(int gateAutomator, const MapInfo& info, const std::string& personName) {
+    std::vector<Player> participants;
+    if (!info.Players.empty()) {
+        // The map's own players, unchanged but for names a gate leaves to the game.
+        participants = info.Players;
+        for (Player& p : participants) {
+            if (!p.Name.empty()) continue;
+            p.Name = p.Automator == 0 ? personName : ComputerName(p.Seat);
+        }
+        return participants;
+    }
+    const std::vector<int> styles = BaseStyles();
+    for (int s = 1; s <= info.MaxPlayers; ++s) {
+        Player p = Seat(s);
+        if (s - 1 < static_cast<int>(styles.size())) p.Style = styles[static_cast<std::size_t>(s - 1)];
+        if (s == 1) {
+            p.Automator = 0;
+            p.Name = personName;
+        } else {
+            p.Automator = gateAutomator;
+            p.Name = ComputerName(s);
+        }
+        participants.push_back(p);
+    }
+    return participants;
+}
+
 bool EnterGateBattle(Battle& battle, const GateMapTableData& gate, const MapInfo* parsed) {
     MapInfo info;
     if (parsed != nullptr) {
@@ -92,24 +119,7 @@ bool EnterGateBattle(Battle& battle, const GateMapTableData& gate, const MapInfo
     info.GameEntry = gate.Entry();
 
     const Profile& profile = battle.TheSession().TheProfile;
-    std::vector<Player> participants;
-    if (!info.Players.empty()) {
-        participants = info.Players;
-    } else {
-        const std::vector<int> styles = BaseStyles();
-        for (int s = 1; s <= info.MaxPlayers; ++s) {
-            Player p = Seat(s);
-            if (s - 1 < static_cast<int>(styles.size())) p.Style = styles[static_cast<std::size_t>(s - 1)];
-            if (s == 1) {
-                p.Automator = 0;
-                p.Name = profile.UserName;
-            } else {
-                p.Automator = gate.Automator();
-                p.Name = ComputerName(s);
-            }
-            participants.push_back(p);
-        }
-    }
+    const std::vector<Player> participants = GateParticipants(gate.Automator(), info, profile.UserName);
     AnalyticsGameStart(BattleMode::Challenge, profile.UseTileStyle, info.GameEntry,
                        AnalyticsMapSize(info.MapCol, info.MapRow), info.MaxPlayers, info.GameGrade);
 

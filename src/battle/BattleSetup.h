@@ -21,6 +21,9 @@ namespace GameHelper {
 // A campaign gate: `info` is its parsed map, or none to parse the gate's data here.
 // False (logged) when the gate's map cannot be read or the battle cannot be set up.
 bool EnterGateBattle(Battle& battle, const GateMapTableData& gate, const MapInfo* info = nullptr);
+// The participants of a gate: the map's own players (empty names filled in), or the person on
+// seat 1 and `gateAutomator` on the others, each with the next base style.
+std::vector<Player> GateParticipants(int gateAutomator, const MapInfo& info, const std::string& personName);
 // A ladder game on a map generated from a new seed.
 bool EnterLadderBattle(Battle& battle, const LadderMapTableData& map, const MapSizeTableData& size, const GameGradeTableData& grade,
                        int useStyle);

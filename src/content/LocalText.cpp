@@ -161,6 +161,7 @@ std::string EDITOR_PLAIN() { return TableDataManager::GetText("sk_editor_plain")
 std::string EDITOR_STRONGHOLD() { return TableDataManager::GetText("sk_editor_stronghold"); }
 std::string EDITOR_MOUNTAIN() { return TableDataManager::GetText("sk_editor_mountain"); }
 std::string EDITOR_OCEAN() { return TableDataManager::GetText("sk_editor_ocean"); }
+std::string EDITOR_TEST_NOT_READY() { return TableDataManager::GetText("sk_editor_test_not_ready"); }
 std::string EDITOR_HOLLOW() { return TableDataManager::GetText("sk_editor_hollow"); }
 std::string EDITOR_NONE() { return TableDataManager::GetText("sk_editor_none"); }
 std::string EDITOR_IDLE() { return TableDataManager::GetText("sk_editor_idle"); }

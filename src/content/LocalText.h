@@ -179,6 +179,7 @@ std::string ERASE();
 std::string TERRAIN();
 std::string FORCE();
 std::string CREEPS();
+std::string EDITOR_TEST_NOT_READY();
 std::string BLOCKS();
 std::string N_TILE();
 std::string PLAYER_N();

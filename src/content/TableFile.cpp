@@ -26,13 +26,14 @@ bool LoadTablesFile(const std::filesystem::path& file, std::string* error) {
     return true;
 }
 
-bool BuildTablesFile(const std::filesystem::path& source, const std::filesystem::path& out, std::string* error) {
+bool BuildTablesFile(const std::filesystem::path& source, const std::filesystem::path& out, std::string* error,
+                     const std::vector<std::filesystem::path>& replacements) {
     auto fail = [&](const std::string& message) {
         if (error != nullptr) *error = message;
         return false;
     };
     std::string why;
-    const std::optional<Bytes> bytes = TableSource::CompilePath(source, &why);
+    const std::optional<Bytes> bytes = TableSource::CompilePath(source, &why, replacements);
     if (!bytes) return fail(why);
     std::string log;
     Log::Sink previous = Log::SetSink([&](LogLevel, std::string_view text) {

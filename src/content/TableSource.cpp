@@ -234,7 +234,8 @@ bool CompileSheet(const json& sheet, ByteWriter& out, std::string* error) {
     return true;
 }
 
-std::optional<Bytes> CompilePath(const std::filesystem::path& path, std::string* error) {
+std::optional<Bytes> CompilePath(const std::filesystem::path& path, std::string* error,
+                                 const std::vector<std::filesystem::path>& replacements) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(path, ec)) {
@@ -248,6 +249,12 @@ std::optional<Bytes> CompilePath(const std::filesystem::path& path, std::string*
         }
     } else {
         files.push_back(path);
+    }
+    for (const auto& replacement : replacements) {
+        auto same = std::find_if(files.begin(), files.end(),
+                                 [&](const std::filesystem::path& f) { return f.filename() == replacement.filename(); });
+        if (same != files.end()) *same = replacement;
+        else files.push_back(replacement);
     }
     ByteWriter out;
     for (const auto& file : files) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,7 +21,10 @@ namespace hex::TableSource {
 bool CompileSheet(const nlohmann::json& sheet, ByteWriter& out, std::string* error);
 
 // A folder of sheet files (*.json, in name order) or one file holding a sheet or a whole dump.
-std::optional<Bytes> CompilePath(const std::filesystem::path& path, std::string* error);
+// Each of `replacements` stands in for the folder's file of the same name (a sheet built from
+// other sources, such as the gate sheet); one with no namesake is added.
+std::optional<Bytes> CompilePath(const std::filesystem::path& path, std::string* error,
+                                 const std::vector<std::filesystem::path>& replacements = {});
 
 // The whole file as {"sheets": [...]}, every field of every row written out; none when the
 // bytes do not read as a table file.

@@ -33,7 +33,8 @@ const std::vector<std::string>& Fixed() {
     static const std::vector<std::string> list{Tile,      Tile0,      TileTarget,      TileMountain,    TileStronghold,
                                                TileWater, Creep,      Neutral,         IconEyeOff,      IconEyeOn,
                                                IconRotatableOn, IconRotatableOff, IconPlus, IconMinus, IconChecked,
-                                               IconClose, IconCoin,   IconVideo};
+                                               IconClose, IconCoin,   IconVideo,       IconStar,        IconLock,
+                                               IconHome,  IconRetry,  IconNext};
     return list;
 }
 }  // namespace SpriteName

@@ -57,7 +57,9 @@ inline const std::string Tile = "Tile", Tile0 = "TS0", TileTarget = "TST", TileM
                          Neutral = "Neutral", IconEyeOff = "IconEyeOff", IconEyeOn = "IconEyeOn",
                          IconRotatableOn = "IconRotatableOn", IconRotatableOff = "IconRotatableOff",
                          IconPlus = "IconPlus", IconMinus = "IconMinus", IconChecked = "IconChecked",
-                         IconClose = "IconClose", IconCoin = "IconCoin", IconVideo = "IconVideo";
+                         IconClose = "IconClose", IconCoin = "IconCoin", IconVideo = "IconVideo",
+                         IconStar = "IconStar", IconLock = "IconLock", IconHome = "IconHome",
+                         IconRetry = "IconRetry", IconNext = "IconNext";
 const std::vector<std::string>& Fixed();
 }  // namespace SpriteName
 

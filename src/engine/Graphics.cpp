@@ -105,19 +105,48 @@ TexturePtr Texture::Load(const std::filesystem::path& file, bool keepPixels) {
 }
 
 TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepPixels) {
-    // 0xRRGGBBAA words -> bytes R, G, B, A
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * 4));
-    for (int i = 0; i < w * h; ++i) {
-        const std::uint32_t p = rgba[i];
-        bytes[static_cast<std::size_t>(i * 4 + 0)] = static_cast<std::uint8_t>(p >> 24);
-        bytes[static_cast<std::size_t>(i * 4 + 1)] = static_cast<std::uint8_t>(p >> 16);
-        bytes[static_cast<std::size_t>(i * 4 + 2)] = static_cast<std::uint8_t>(p >> 8);
-        bytes[static_cast<std::size_t>(i * 4 + 3)] = static_cast<std::uint8_t>(p);
+    if (w <= 0 || h <= 0 || rgba == nullptr) return nullptr;
+    // 0xRRGGBBAA words are SDL's packed RGBA8888: one upload, no conversions.
+    TexturePtr t;
+    if (g_renderer) {
+        SDL_Texture* raw = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (raw == nullptr) return nullptr;
+        SDL_UpdateTexture(raw, nullptr, rgba, w * 4);
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+        t = std::make_shared<Texture>(raw, w, h);
+    } else {
+        t = std::make_shared<Texture>(nullptr, w, h);
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    TexturePtr t = FromSurface(s, keepPixels);
-    SDL_FreeSurface(s);
+    if (keepPixels) t->KeepPixels(std::vector<std::uint32_t>(rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
     return t;
+}
+
+std::optional<std::vector<std::uint32_t>> RasteriseSvg(const std::string& svg, int w, int h) {
+    if (w <= 0 || h <= 0) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* drawn = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw != nullptr) SDL_RWclose(rw);
+    if (drawn == nullptr) {
+        Log::Error(std::string("Cannot draw SVG picture: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (rgba == nullptr) return std::nullopt;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h), 0);
+    // The picture may come out a pixel short of the size asked; the rest stays clear.
+    const int cw = std::min(w, rgba->w), ch = std::min(h, rgba->h);
+    for (int y = 0; y < ch; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < cw; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            out[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint32_t>(p[0]) << 24 |
+                                                       static_cast<std::uint32_t>(p[1]) << 16 |
+                                                       static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+        }
+    }
+    SDL_FreeSurface(rgba);
+    return out;
 }
 
 namespace BuiltinSprites {

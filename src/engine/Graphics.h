@@ -51,6 +51,10 @@ struct Sprite {
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+// An SVG picture drawn at exactly w x h pixels, whatever the screen's scale: 0xRRGGBBAA words,
+// rows from the top. None (logged) when the text is not a picture.
+std::optional<std::vector<std::uint32_t>> RasteriseSvg(const std::string& svg, int w, int h);
+
 // Engine-made pictures that need no asset: a rounded rectangle (nine-slice), a soft dot.
 namespace BuiltinSprites {
 SpritePtr RoundedRect();  // white, corner radius 32 px, border 32

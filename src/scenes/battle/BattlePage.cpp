@@ -20,6 +20,7 @@
 #include "records/Recorder.h"
 #include "scenes/battle/AchievementComplete.h"
 #include "scenes/battle/GamePauseCtrl.h"
+#include "scenes/frontend/GateResultCtrl.h"
 #include "scenes/battle/GameResultCtrl.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MultiplayerListCtrl.h"
@@ -520,7 +521,10 @@ void BattlePage::GameResultPopup() {
     }
     if (BattleCore::Instance().Mode() == BattleMode::Challenge && Templates::Has(AssetName::GateResult)) {
         // The campaign's own panel brings its result form.
-        if (auto panel = LoadPanel(AssetName::GateResult)) root->PushSubPanel(std::move(panel), true, true, 0.25f);
+        if (auto panel = LoadPanel(AssetName::GateResult)) {
+            auto* ctrl = panel->Get<GateResultCtrl>();
+            if (root->PushSubPanel(std::move(panel), true, true, 0.25f) && ctrl) ctrl->Result(_winOrLose);
+        }
         return;
     }
     auto panel = LoadPanel(AssetName::GameResult);
@@ -535,7 +539,10 @@ void BattlePage::Pause() {
     if (root == nullptr) return;
     Sound(AssetName::UI_Click);
     if (BattleCore::Instance().Mode() == BattleMode::Challenge && Templates::Has(AssetName::GateResult)) {
-        if (auto panel = LoadPanel(AssetName::GateResult)) root->PushSubPanel(std::move(panel), false, true, 0.25f);
+        if (auto panel = LoadPanel(AssetName::GateResult)) {
+            auto* ctrl = panel->Get<GateResultCtrl>();
+            if (root->PushSubPanel(std::move(panel), false, true, 0.25f) && ctrl) ctrl->Pause();
+        }
         return;
     }
     auto panel = LoadPanel(AssetName::GamePause);

@@ -24,6 +24,8 @@
 #include "scenes/battle/CameraCtrl.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MonoBattle.h"
+#include "scenes/battle/Tutorial.h"
+#include "scenes/frontend/GatePages.h"
 
 namespace hex {
 namespace {
@@ -147,11 +149,14 @@ void BuildBattleScene(Scene& scene) {
     };
     battle->ScoreCounterAt = [page, counterAt] { return counterAt(page->Score); };
     battle->PointsCounterAt = [page, counterAt] { return counterAt(page->Points); };
+    // The lessons of the first gates; silent in every other battle.
+    battleNode->Create<Node>("Tutorial")->Add<TutorialBehaviour>();
 }
 
 void RegisterBattleScene() {
     RegisterBattleTemplates();
     RegisterHudTemplates();
+    RegisterCampaignTemplates();
     MonoBattle::PopupIsEmpty = [] { return PopupRootCtrl::NoPopup(); };
     App::RegisterScene("Battle", BuildBattleScene);
 }
@@ -160,6 +165,8 @@ const char* BattleLaunch::Help() {
     return "  --ladder MAP --size S --grade G [--style T]\n"
            "                     set up a ladder battle (map, size and grade rows of the content tables)\n"
            "  --continue         continue the stored ladder battle\n"
+           "  --gate E           play campaign gate E\n"
+           "  --challenge        open the campaign's chapter list\n"
            "  --replay KEY|@FILE replay a recent game (\"ar0\" ... \"ar19\") or an exported record file\n"
            "  --export-record FILE  at quit, write the stored record of the battle (Base64) to FILE\n"
            "  --digest FILE      at quit, write the battle's state digest (16 hex digits) to FILE\n"
@@ -171,7 +178,7 @@ const char* BattleLaunch::Help() {
 
 std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, std::string* error) {
     BattleLaunch launch;
-    bool any = false, seeded = false, ladder = false, cont = false, replay = false;
+    bool any = false, seeded = false, ladder = false, cont = false, replay = false, gate = false, challenge = false;
     bool map = false, size = false, grade = false;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -206,6 +213,11 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
             launch.Style = ParseNumber(a, value(), error);
         } else if (a == "--continue") {
             cont = true;
+        } else if (a == "--gate") {
+            launch.Gate = ParseNumber(a, value(), error);
+            gate = true;
+        } else if (a == "--challenge") {
+            challenge = true;
         } else if (a == "--replay") {
             launch.Record = value();
             replay = true;
@@ -228,8 +240,9 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
         launch.What = Kind::None;
         return launch;
     }
-    if (static_cast<int>(ladder) + static_cast<int>(cont) + static_cast<int>(replay) != 1) {
-        *error = "give one of --ladder, --continue and --replay";
+    if (static_cast<int>(ladder) + static_cast<int>(cont) + static_cast<int>(replay) + static_cast<int>(gate) +
+            static_cast<int>(challenge) != 1) {
+        *error = "give one of --ladder, --continue, --replay, --gate and --challenge";
         return std::nullopt;
     }
     if (ladder && !(map && size && grade)) {
@@ -244,7 +257,11 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
         *error = "--replay needs a key or @FILE";
         return std::nullopt;
     }
-    launch.What = ladder ? Kind::Ladder : cont ? Kind::Continue : Kind::Replay;
+    launch.What = ladder      ? Kind::Ladder
+                  : cont      ? Kind::Continue
+                  : replay    ? Kind::Replay
+                  : gate      ? Kind::Gate
+                              : Kind::Challenge;
     return launch;
 }
 
@@ -305,6 +322,21 @@ bool StartBattle(const BattleLaunch& launch, std::string* error) {
         }
         break;
     }
+    case BattleLaunch::Kind::Gate: {
+        const auto* row = TableDataManager::Get<GateMapTableData>(TableDataSheet::GateMap, launch.Gate);
+        if (row == nullptr || launch.Gate == 0) {
+            *error = "no gate " + std::to_string(launch.Gate);
+            return false;
+        }
+        if (!GameHelper::EnterGateBattle(Battle::Current(), *row)) {
+            *error = "the gate cannot be set up (see the log)";
+            return false;
+        }
+        break;
+    }
+    case BattleLaunch::Kind::Challenge:
+        App::Instance().LoadScene("Challenge");
+        return true;
     case BattleLaunch::Kind::None: *error = "no battle was asked for"; return false;
     case BattleLaunch::Kind::Replay: {
         std::optional<Record> record = RecordToReplay(launch.Record, error);

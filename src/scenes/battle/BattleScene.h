@@ -14,9 +14,11 @@ void BuildBattleScene(Scene& scene);
 
 // How the game was asked to open a battle from its command line.
 struct BattleLaunch {
-    enum class Kind { None, Ladder, Continue, Replay };  // None: only --seed, the game starts at the cover
+    // None: only --seed, the game starts at the cover.
+    enum class Kind { None, Ladder, Continue, Replay, Gate, Challenge };
     Kind What = Kind::Ladder;
     int Map = 0, Size = 0, Grade = 0;
+    int Gate = 0;            // Gate: the campaign gate to play
     int Style = -1;          // -1: the profile's tile style
     std::string Record;      // Replay: a recent-game key, or @FILE with an exported record
     std::string ExportTo;    // at quit, the stored record is written here (for checks)

@@ -30,6 +30,7 @@ public:
     std::optional<MapInfo> EditorMapInfo;
     TileType EditorTileType = TileType::Hollow;
     int EditorPlayerIndex = 0;
+    std::string HomeReturnPage;  // the home sub-page to show when the home scene opens next
     bool AchievementCompleteShow = false;
 
     // A new session (tests).

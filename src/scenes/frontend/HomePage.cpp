@@ -29,6 +29,7 @@
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/frontend/GetTileStyle.h"
 #include "scenes/frontend/FrontendTemplates.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/HomeSubPages.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/UiNotificationName.h"
@@ -193,6 +194,11 @@ void HomePage::Start() {
     for (auto& [name, sub] : SubPages) sub->SetActive(name == HomeSubPage::Main);
     _visible = HomeSubPage::Main;
     Refresh();
+    // Back from the editor or its test battle: the page it was opened from.
+    if (!data.HomeReturnPage.empty()) {
+        const std::string page = std::exchange(data.HomeReturnPage, std::string());
+        if (SubPages.count(page) != 0) ShowPage(page);
+    }
 }
 
 void HomePage::ArrangeBottomBar() {
@@ -610,6 +616,7 @@ void RegisterFrontendTemplates() {
     Templates::Register(AssetName::Coin, BuildCoin);
     Templates::Register(AssetName::GetTileStyle, BuildGetTileStyle);
     Templates::Register(AssetName::SponsorBreak, BuildSponsorBreak);
+    RegisterCampaignTemplates();
 }
 
 void RegisterHomeScene() {

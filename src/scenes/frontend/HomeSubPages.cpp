@@ -1,6 +1,8 @@
 #include "scenes/frontend/HomeSubPages.h"
 
 #include "content/LocalText.h"
+#include "scenes/editor/EditorHomePage.h"
+#include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/HomePage.h"
 #include "scenes/frontend/AchievementsPage.h"
 #include "scenes/frontend/CreateGamePage.h"
@@ -28,10 +30,20 @@ HomeSubPageBuilder Framed(const std::string& name, std::string (*title)(), std::
 
 const std::vector<HomeSubPageEntry>& HomeSubPages() {
     static const std::vector<HomeSubPageEntry> pages{
-        {HomeSubPage::GateCatalog, LocalText::CHALLENGE, nullptr},
+        {HomeSubPage::GateCatalog, LocalText::CHALLENGE,
+         [](HomePage& home) {
+             // The frame's title bar stands for the chapter list's own title.
+             std::unique_ptr<UiNode> frame = BuildTitledPage(HomeSubPage::GateCatalog, LocalText::CHALLENGE(), home);
+             std::unique_ptr<UiNode> page = BuildGateCatalogPage();
+             if (Node* own = page->Find("Title")) own->SetActive(false);
+             for (const char* part : {"Status", "StarIcon"})  // up into the title's place
+                 if (auto* node = dynamic_cast<UiNode*>(page->Find(part))) node->AnchoredPosition.y += 180;
+             if (Node* content = frame->Find("Content")) content->AddChild(std::move(page));
+             return frame;
+         }},
         {HomeSubPage::CreateGame, LocalText::CREATE_GAME,
          Framed(HomeSubPage::CreateGame, LocalText::CREATE_GAME, BuildCreateGamePage)},
-        {HomeSubPage::EditorHome, LocalText::EDITOR, nullptr},
+        {HomeSubPage::EditorHome, LocalText::EDITOR, BuildEditorHomePage},
         {HomeSubPage::Profile, LocalText::PROFILE, Framed(HomeSubPage::Profile, LocalText::PROFILE, BuildProfilePage)},
         {HomeSubPage::Achievements, LocalText::ACHIEVEMENTS,
          Framed(HomeSubPage::Achievements, LocalText::ACHIEVEMENTS, BuildAchievementsPage)},

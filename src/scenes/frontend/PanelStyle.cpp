@@ -1,5 +1,7 @@
 #include "scenes/frontend/PanelStyle.h"
 
+#include <algorithm>
+
 #include "engine/Assets.h"
 
 namespace hex {
@@ -68,6 +70,24 @@ bool SetSprite(Image* image, const std::string& sprite) {
     image->Picture = s;
     image->SetActive(true);
     return true;
+}
+
+Vec2 CanvasUnits(const Node* node) {
+    for (const Node* n = node; n != nullptr; n = n->Parent()) {
+        if (const auto* canvas = dynamic_cast<const Canvas*>(n)) {
+            const float scale = canvas->Scale() > 0 ? canvas->Scale() : 1;
+            return {canvas->ScreenSize().x / scale, canvas->ScreenSize().y / scale};
+        }
+    }
+    return {1080, 1920};
+}
+
+void FitPanel(UiNode* panel, Vec2 size) {
+    if (panel == nullptr || size.x <= 0 || size.y <= 0) return;
+    const Vec2 room = CanvasUnits(panel);
+    const float margin = 40;
+    const float fit = std::min({1.0f, (room.x - margin) / size.x, (room.y - margin) / size.y});
+    if (fit > 0 && fit < 1) panel->SetLocalScale(fit);
 }
 
 }  // namespace hex

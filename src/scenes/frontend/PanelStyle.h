@@ -34,6 +34,10 @@ Button* AddButton(UiNode* parent, const std::string& name, Vec2 position, Vec2 s
                   Color color, const std::string& icon = {});
 Image* AddImage(UiNode* parent, const std::string& name, Vec2 position, Vec2 size, Color color,
                 const std::string& sprite = {});
+// The canvas a node is drawn on, in canvas units (the reference portrait when it has none).
+Vec2 CanvasUnits(const Node* node);
+// Shrinks a panel of `size` that would not fit its canvas (a landscape screen), keeping a margin.
+void FitPanel(UiNode* panel, Vec2 size);
 // Shows the sheet's sprite on an image; false (image unchanged) when the sprite is missing.
 bool SetSprite(Image* image, const std::string& sprite);
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "battle/NotificationName.h"
+#include "scenes/frontend/UiNotificationName.h"
 
 namespace hex::NotificationName {
 

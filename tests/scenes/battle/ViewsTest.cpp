@@ -308,7 +308,10 @@ TEST(BattleLaunchTest, FlagsAreCheckedBeforeAnythingStarts) {
         {{"--replay", "@rec.txt"}, true, "", {}},
         {{"--ladder", "1001", "--grade", "1"}, false, "--ladder needs --size and --grade", {}},
         {{"--ladder", "x1", "--size", "2", "--grade", "1"}, false, "--ladder needs a number, not 'x1'", {}},
-        {{"--continue", "--replay", "ar0"}, false, "give one of --ladder, --continue and --replay", {}},
+        {{"--continue", "--replay", "ar0"}, false, "give one of --ladder, --continue, --replay, --gate and --challenge", {}},
+        {{"--gate", "1001", "--challenge"}, false, "give one of --ladder, --continue, --replay, --gate and --challenge", {}},
+        {{"--gate", "1003", "--seed", "7"}, true, "", {}},
+        {{"--challenge", "--headless"}, true, "", {"--headless"}},
         {{"--continue", "--style", "1002"}, false, "--size, --grade and --style go with --ladder", {}},
         {{"--replay"}, false, "--replay needs a value", {}},
     };
