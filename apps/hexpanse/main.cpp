@@ -20,6 +20,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "online/GameNetwork.h"
+#include "online/LobbyPage.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
@@ -46,6 +47,9 @@ const char* HELP =
     "  --headless         run without a window or sound (offscreen software renderer)\n"
     "  --script FILE      play a timed list of taps, holds, drags, pinches, keys and shots, then quit\n"
     "  --fixed-dt [SECS]  advance every frame by the same step (default 1/60 s): reproducible runs\n"
+    "  --paced            with --fixed-dt, no frame is shorter than its step in real time\n"
+    "                     (headless copies playing online together)\n"
+    "  --app-version TEXT play as another version of the game (test runs)\n"
     "  --data-dir DIR     where settings and saves are stored (default $XDG_DATA_HOME/hexpanse)\n"
     "  --assets DIR       the asset packages folder (default: 'assets' beside the game,\n"
     "                     else share/hexpanse/assets of the installation)\n"
@@ -134,6 +138,10 @@ int main(int argc, char** argv) {
                     return 2;
                 }
             }
+        } else if (a == "--app-version") {
+            hex::Device::SetAppVersion(value("a version text"));
+        } else if (a == "--paced") {
+            options.Paced = true;
         } else if (a == "--data-dir") {
             dataDir = value("a folder");
             if (dataDir.empty()) {
@@ -214,6 +222,7 @@ int main(int argc, char** argv) {
     hex::RegisterCoverScene();
     hex::RegisterHomeScene();
     hex::RegisterBattleScene();
+    hex::RegisterLobbyScene();
     hex::RegisterEditorScene();
     hex::RegisterChallengeScene();
     if (launch) hex::ApplySeed(*launch);

@@ -1,5 +1,8 @@
 #include "battle/Hub.h"
 
+#include <cstdio>
+
+#include "base/Log.h"
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "records/Recorder.h"
@@ -60,7 +63,18 @@ void Hub::Update() {
 
 bool Hub::Execute(const Instr& instr) {
     BattleCore& core = _core;
-    if (!core.Execute(instr)) return false;
+    if (!core.Execute(instr)) {
+        // Another copy executed this: the copies no longer agree. Say where, to find the split.
+        if (core.Mode() == BattleMode::Multiplayer && instr.Seat() != core.MySeat()) {
+            char digest[24];
+            std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(core.StateDigest()));
+            Log::Error("Hub: rejected a remote instruction (code " + std::to_string(instr.Code()) + ", seat " +
+                       std::to_string(instr.Seat()) + ", " + std::to_string(instr.Param0()) + ", " +
+                       std::to_string(instr.Param1()) + ") in round " + std::to_string(core.Round()) + ", digest " +
+                       digest);
+        }
+        return false;
+    }
     switch (core.Mode()) {
         case BattleMode::Challenge:
         case BattleMode::Tournament:

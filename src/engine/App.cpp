@@ -388,8 +388,12 @@ int App::Run() {
         if (g_stopRequested != 0) _quit = true;
         if (_options.MaxSeconds > 0 && Time::GameTime() >= _options.MaxSeconds) _quit = true;
         if (_options.FixedDt > 0) {
-            // A scripted run goes as fast as it can headless.
-            if (!_options.Headless && !_options.Vsync) std::this_thread::sleep_for(std::chrono::duration<float>(_options.FixedDt));
+            // A scripted run goes as fast as it can headless, unless paced to the real clock.
+            if (_options.Paced)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                        std::chrono::duration<float>(_options.FixedDt)));
+            else if (!_options.Headless && !_options.Vsync)
+                std::this_thread::sleep_for(std::chrono::duration<float>(_options.FixedDt));
             continue;
         }
         Pace(now);

@@ -42,6 +42,9 @@ struct AppOptions {
     std::filesystem::path ShotDir = ".";
     double MaxSeconds = 0;        // quit after this much game time (0 = never)
     bool Vsync = true;
+    // With a fixed step, a frame lasts at least its step in real time (headless copies that
+    // talk to a server keep to the clock the server and the other copies live by).
+    bool Paced = false;
     bool Audio = true;
     // Between frames that change nothing on screen the loop sleeps until the next input, timer
     // or animation (real-clock runs only; scripted --fixed-dt runs draw every frame). Code that

@@ -34,7 +34,15 @@ ScreenOrientation Device::Orientation() {
     return ScreenWidth() > ScreenHeight() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
 }
 
-std::string Device::AppVersion() { return HEXPANSE_VERSION; }
+namespace {
+std::string& VersionOverride() {
+    static std::string version;
+    return version;
+}
+}  // namespace
+
+std::string Device::AppVersion() { return VersionOverride().empty() ? std::string(HEXPANSE_VERSION) : VersionOverride(); }
+void Device::SetAppVersion(std::string version) { VersionOverride() = std::move(version); }
 
 std::string Device::Language() {
     // SDL reads the platform's preferred locales; LANG is the fallback on bare systems.

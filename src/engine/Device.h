@@ -18,6 +18,8 @@ public:
     static inline bool AutorotateToPortrait = true, AutorotateToLandscape = true;
     static inline bool MultiTouchEnabled = true, RunInBackground = true;
     static std::string AppVersion();
+    // Another version for test runs (a copy that must not fit a room); empty: the build's own.
+    static void SetAppVersion(std::string version);
     // The language of the device's locale, e.g. "en", "zh-CN", "ja".
     static std::string Language();
     // A random id made on the first start and kept in the key-value store.

@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "base/Log.h"
 
 namespace hex::test {
 namespace {
@@ -79,6 +80,18 @@ TEST_F(HubTest, RemoteInstructionWaitsForItsSeatsTurn) {
     // Everything executed is recorded; only the local seat's instructions are sent.
     EXPECT_EQ(Recorded(battle).size(), 6u);
     EXPECT_EQ(sent, (std::vector<Instr>{Code(Instr::CODE_EXPAND_END, 1), Code(Instr::CODE_GROWUP_END, 1)}));
+}
+
+TEST_F(HubTest, ARejectedRemoteInstructionIsAnErrorWithRoundAndDigest) {
+    Online(2, 2);
+    LogCapture log;
+    hub.Input(Code(Instr::CODE_EXPAND, 1, 9, 9), true);  // seat 1 is in turn but owns no tile 9
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "rejected a remote instruction (code 11, seat 1, 9, 9) in round 1, digest "));
+    EXPECT_TRUE(Recorded(battle).empty());
+    log.Clear();
+    Online(2, 1);
+    hub.Expand(9, 9);  // the own seat's mistake is not a split between copies
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "rejected"));
 }
 
 TEST_F(HubTest, RemoteInstructionForASeatWithoutQueueIsDropped) {

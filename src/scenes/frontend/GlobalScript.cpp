@@ -43,6 +43,7 @@ void GlobalScript::Update(float dt) {
 void GlobalScript::BackPressed(const std::string& scene) {
     App& app = App::Instance();
     if (scene == "Cover" || _quitPrompt) return;
+    if (_backHandler && _backHandler()) return;
     PopupRootCtrl* root = PopupRootCtrl::Instance();
     if (root == nullptr) {
         // A scene without a popup layer (the gallery) has nothing to lose.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -27,9 +28,12 @@ public:
     // at a time.
     void BackPressed(const std::string& scene);
     static void JumpScene(const std::string& name);
+    // A scene that handles the back key itself (true: handled); none: the quit prompt.
+    static void SetBackHandler(std::function<bool()> handler) { _backHandler = std::move(handler); }
 
 private:
     static inline GlobalScript* _instance = nullptr;
+    static inline std::function<bool()> _backHandler;
     bool _quitPrompt = false;
 };
 
