@@ -7,15 +7,32 @@
 #include "base/Log.h"
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
+#include "engine/PixelFile.h"
 
 namespace hex {
 namespace {
 SDL_Renderer* g_renderer = nullptr;
 SpritePtr g_rounded, g_circle, g_white;
 
+// Rows of R, G, B, A bytes as 0xRRGGBBAA words.
+std::vector<std::uint32_t> Words(const std::uint8_t* bytes, int w, int h, int pitch) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+        }
+    }
+    return px;
+}
+
 TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
     if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    // Decoders mostly give RGBA already: convert (a copy of the whole picture) only when not.
+    const bool converted = s->format->format != SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = converted ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : s;
     if (!rgba) return nullptr;
     TexturePtr t;
     if (g_renderer) {
@@ -28,20 +45,11 @@ TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
         t = std::make_shared<Texture>(nullptr, rgba->w, rgba->h);
     }
     if (t && keepPixels) {
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
         SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) {
-                const std::uint8_t* p = row + x * 4;
-                px[static_cast<std::size_t>(y * rgba->w + x)] = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                                                                (std::uint32_t{p[2]} << 8) | p[3];
-            }
-        }
+        t->KeepPixels(Words(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
         SDL_UnlockSurface(rgba);
-        t->KeepPixels(std::move(px));
     }
-    SDL_FreeSurface(rgba);
+    if (converted) SDL_FreeSurface(rgba);
     return t;
 }
 
@@ -118,6 +126,31 @@ TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepP
         t = std::make_shared<Texture>(nullptr, w, h);
     }
     if (keepPixels) t->KeepPixels(std::vector<std::uint32_t>(rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+    return t;
+}
+
+TexturePtr Texture::LoadPixels(const std::filesystem::path& file, std::string* error, bool keepPixels) {
+    const auto px = PixelFile::Open(file, error);
+    if (!px) return nullptr;
+    const int w = px->Width(), h = px->Height();
+    TexturePtr t;
+    if (g_renderer) {
+        // The mapping goes to the renderer as it is: one copy, from the page cache.
+        SDL_Texture* raw = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (raw != nullptr && SDL_UpdateTexture(raw, nullptr, px->Rows(), w * 4) != 0) {
+            SDL_DestroyTexture(raw);
+            raw = nullptr;
+        }
+        if (raw == nullptr) {
+            if (error) *error = file.string() + ": no texture: " + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+        t = std::make_shared<Texture>(raw, w, h);
+    } else {
+        t = std::make_shared<Texture>(nullptr, w, h);
+    }
+    if (keepPixels) t->KeepPixels(Words(px->Rows(), w, h, w * 4));
     return t;
 }
 
