@@ -6,6 +6,11 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
+# The Latin faces the game's package depends on (fonts-dejavu-core), found once here so a start
+# needs no fontconfig search; fontconfig still finds them when they are elsewhere, and finds
+# the fallback faces for other scripts when a text first needs one.
+find_file(HEX_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts PATH_SUFFIXES truetype/dejavu NO_DEFAULT_PATH)
+find_file(HEX_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts PATH_SUFFIXES truetype/dejavu NO_DEFAULT_PATH)
 
 # The engine stores settings through hexstore; until the store has code, the base library's
 # interface stands in.
@@ -19,4 +24,9 @@ function(hex_engine_link target)
     SDL2_mixer::SDL2_mixer PkgConfig::FONTCONFIG)
   target_include_directories(${target} SYSTEM PRIVATE ${TWEENY_INCLUDE_DIR})
   target_compile_definitions(${target} PRIVATE HEXPANSE_VERSION="${PROJECT_VERSION}")
+  foreach(face REGULAR BOLD)
+    if(HEX_FONT_${face})
+      target_compile_definitions(${target} PRIVATE HEX_FONT_${face}="${HEX_FONT_${face}}")
+    endif()
+  endforeach()
 endfunction()

@@ -56,5 +56,25 @@ TEST(RichTextTest, ATaggedTextRendersAsWideAsItsPlainTextWithTheTaggedPartApart)
     Fonts::Shutdown();
 }
 
+// The start knows only the Latin face; the first character it lacks brings in the others.
+TEST(FontsTest, ACharacterTheLatinFaceLacksFindsTheFallbackFaces) {
+    if (!Fonts::Init()) GTEST_SKIP() << "no fonts on this machine";
+    const std::size_t atStart = Fonts::Files().size();
+    EXPECT_TRUE(Fonts::Covers("Hexpanse 100"));
+    EXPECT_EQ(Fonts::Files().size(), atStart);
+    const bool cjk = Fonts::Covers("\u65E5\u672C\u8A9E");  // Japanese
+    if (Fonts::Files().size() == 1) {
+        Fonts::Shutdown();
+        GTEST_SKIP() << "no face for Japanese on this machine";
+    }
+    EXPECT_TRUE(cjk);
+    TextStyle style;
+    style.PixelSize = 32;
+    RenderedTextPtr t = Fonts::Render("\u65E5\u672C", style);
+    ASSERT_TRUE(t);
+    EXPECT_GT(t->Width, 40);
+    Fonts::Shutdown();
+}
+
 }  // namespace
 }  // namespace hex
