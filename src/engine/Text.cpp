@@ -16,8 +16,8 @@
 #include "engine/MappedFile.h"
 #include "engine/RichText.h"
 
-#ifndef HEX_FONT_REGULAR
-#define HEX_FONT_REGULAR ""
+#ifndef HEX_FONT_FACES
+#define HEX_FONT_FACES ""
 #endif
 #ifndef HEX_FONT_BOLD
 #define HEX_FONT_BOLD ""
@@ -303,9 +303,21 @@ TexturePtr SurfaceTexture(SDL_Surface* s) {
 }  // namespace
 
 namespace {
-bool Exists(const char* file) {
+bool Exists(const std::string& file) {
     std::error_code ec;
-    return file[0] != '\0' && std::filesystem::is_regular_file(file, ec);
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+// The faces the build found, in fallback order ("a|b|").
+std::vector<std::string> BuiltFaces() {
+    std::vector<std::string> out;
+    const std::string list = HEX_FONT_FACES;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find('|', at), list.size());
+        if (end > at) out.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
 }
 
 // The faces for other scripts, in fallback order after the ones known. Searching takes
@@ -342,10 +354,16 @@ bool Fonts::Init() {
         Log::Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
         return false;
     }
-    if (Exists(HEX_FONT_REGULAR)) {
-        s.Files.push_back(HEX_FONT_REGULAR);
-        if (Exists(HEX_FONT_BOLD)) s.BoldFile = HEX_FONT_BOLD;
-        Log::Info(std::string("Fonts: ") + HEX_FONT_REGULAR);
+    // The build's faces where they all are; the first alone leaves the rest to fontconfig.
+    const std::vector<std::string> built = BuiltFaces();
+    if (!built.empty() && Exists(built[0])) {
+        s.FallbacksKnown = std::all_of(built.begin(), built.end(), [](const std::string& f) { return Exists(f); });
+        if (s.FallbacksKnown) s.Files = built;
+        else s.Files.push_back(built[0]);
+        if (Exists(HEX_FONT_BOLD) && std::string(HEX_FONT_BOLD) != built[0]) s.BoldFile = HEX_FONT_BOLD;
+        std::string list;
+        for (auto& f : s.Files) list += (list.empty() ? "" : ", ") + f;
+        Log::Info("Fonts: " + list);
     } else {
         FindFallbacks();
     }

@@ -56,18 +56,17 @@ TEST(RichTextTest, ATaggedTextRendersAsWideAsItsPlainTextWithTheTaggedPartApart)
     Fonts::Shutdown();
 }
 
-// The start knows only the Latin face; the first character it lacks brings in the others.
-TEST(FontsTest, ACharacterTheLatinFaceLacksFindsTheFallbackFaces) {
+// Japanese (the default player name is Chinese) finds its face, whether the build named it or
+// fontconfig is asked at the first character the Latin face lacks.
+TEST(FontsTest, TextInOtherScriptsFindsItsFace) {
     if (!Fonts::Init()) GTEST_SKIP() << "no fonts on this machine";
-    const std::size_t atStart = Fonts::Files().size();
-    EXPECT_TRUE(Fonts::Covers("Hexpanse 100"));
-    EXPECT_EQ(Fonts::Files().size(), atStart);
-    const bool cjk = Fonts::Covers("\u65E5\u672C\u8A9E");  // Japanese
+    const bool cjk = Fonts::Covers("\u65E5\u672C\u8A9E");
     if (Fonts::Files().size() == 1) {
         Fonts::Shutdown();
         GTEST_SKIP() << "no face for Japanese on this machine";
     }
     EXPECT_TRUE(cjk);
+    EXPECT_TRUE(Fonts::Covers("Hexpanse 100"));
     TextStyle style;
     style.PixelSize = 32;
     RenderedTextPtr t = Fonts::Render("\u65E5\u672C", style);
