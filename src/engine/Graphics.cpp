@@ -57,18 +57,26 @@ TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
 TexturePtr MakeShape(int size, float radius) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(size * size));
     const float half = static_cast<float>(size) / 2;
+    // Distance outside the rounded box.
+    auto distance = [&](float fx, float fy) {
+        const float qx = std::fabs(fx) - (half - radius), qy = std::fabs(fy) - (half - radius);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) - radius;
+    };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            // distance outside the rounded box, sampled 4x4
+            // The 4x4 samples lie within 0.54 px of the centre: far from the edge they all agree.
+            const float centre = distance(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            if (centre < -0.75f || centre > 0.75f) {
+                px[static_cast<std::size_t>(y * size + x)] = centre < 0 ? 0xFFFFFFFFu : 0xFFFFFF00u;
+                continue;
+            }
             float cover = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     const float fx = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4 - half;
                     const float fy = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4 - half;
-                    const float qx = std::fabs(fx) - (half - radius), qy = std::fabs(fy) - (half - radius);
-                    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-                    const float d = std::sqrt(ox * ox + oy * oy) - radius;
-                    if (d <= 0) cover += 1.0f / 16;
+                    if (distance(fx, fy) <= 0) cover += 1.0f / 16;
                 }
             const auto a = static_cast<std::uint32_t>(std::lround(cover * 255));
             px[static_cast<std::size_t>(y * size + x)] = 0xFFFFFF00u | a;
