@@ -343,7 +343,7 @@ void CreatorFormCtrl::Delete() {
 
 void CreatorFormCtrl::DeleteSlot() {
     const int slot = GameData::Instance().EditorMapSlot;
-    EditorSlots::Delete(slot);
+    if (!EditorSlots::Delete(slot)) return;
     _dirty = false;  // or closing would write the deleted map back
     Post(NotificationName::NotifyEditorDelete, slot);
     if (PopupRootCtrl* root = PopupRootCtrl::Instance()) root->PopSubPanel(GetNode());
@@ -352,10 +352,8 @@ void CreatorFormCtrl::DeleteSlot() {
 void CreatorFormCtrl::Enter() {
     if (_info == nullptr) return;
     GameData& data = GameData::Instance();
-    if (int* state = data.TheProfile.EditorSlots.Find(data.EditorMapSlot)) {
-        *state = 1;
-        GameHelper::SaveArchive("Archive_Profile");
-    }
+    // The slot is marked filled together with its map; the editor opens on what was stored.
+    if (EditorSlots::SaveFilled(data.EditorMapSlot, *_info)) _dirty = false;
     data.EditorMapInfo = *_info;
     data.EditorTileType = _type;
     Post(NotificationName::NotifySceneJump, std::string("Editor"));
@@ -427,8 +425,8 @@ void CreatorFormCtrl::ParseDataString(const std::string& text) {
     Load(*_info);
     if (TestButton) TestButton->SetActive(true);
     if (DeleteButton) DeleteButton->SetActive(true);
-    MapInfo::Save(Storage::Instance(), slot, *_info);
-    _dirty = false;
+    // Unsaved, the form's closing tries again.
+    _dirty = !EditorSlots::SaveFilled(slot, *_info);
     Post(NotificationName::NotifyEditorPaste, slot);
     ResultTips(LocalText::MAP_PARSING_SUCCEEDED());
 }

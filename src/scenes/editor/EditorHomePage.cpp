@@ -175,7 +175,8 @@ void EditorHomePage::Notify(const Notification& n) {
         item->EditorExisted(_infoList[static_cast<std::size_t>(slot)]);
         item->InitThumb(&_infoList[static_cast<std::size_t>(slot)]);
         Profile& profile = GameData::Instance().TheProfile;
-        if (int* state = profile.EditorSlots.Find(slot)) {
+        // The paste marks the slot with its map in one write; this covers any other sender.
+        if (int* state = profile.EditorSlots.Find(slot); state != nullptr && *state != 1) {
             *state = 1;
             GameHelper::SaveArchive("Archive_Profile");
         }

@@ -164,5 +164,71 @@ TEST_F(CreatorFormTest, DeletingDoesNotWriteTheMapBack) {
     EXPECT_EQ(bus.Names, std::vector<std::string>{NotificationName::NotifyEditorDelete});
 }
 
+// A store that dies after a number of writes, as a killed game leaves its file; a batch is one
+// write (one transaction of the SQLite store).
+class DyingStore final : public IKeyValueStore {
+public:
+    bool Has(const std::string& key) const override { return inner.Has(key); }
+    std::optional<std::string> Get(const std::string& key) const override { return inner.Get(key); }
+    bool Set(const std::string& key, const std::string& value) override { return Alive() && inner.Set(key, value); }
+    bool Delete(const std::string& key) override { return Alive() && inner.Delete(key); }
+    bool WriteBatch(const std::vector<Change>& changes) override { return Alive() && inner.WriteBatch(changes); }
+    MemoryKeyValueStore inner;
+    int writesLeft = 1 << 20;
+
+private:
+    bool Alive() { return writesLeft-- > 0; }
+};
+
+TEST_F(CreatorFormTest, AKilledSaveNeverLeavesASlotApartFromItsMap) {
+    using Mode = CreatorFormCtrl::Mode;
+    struct Case {
+        const char* what;
+        bool filledBefore;
+        Mode mode;
+        void (*act)(CreatorFormCtrl&);
+    };
+    const Case cases[] = {
+        {"delete", true, Mode::Load, [](CreatorFormCtrl& f) { f.DeleteSlot(); }},
+        {"enter a new map", false, Mode::Create, [](CreatorFormCtrl& f) {
+             f.NameField->SetText("Fresh", false);
+             f.OnName();
+             f.Enter();
+         }},
+        {"paste", false, Mode::Create, [](CreatorFormCtrl& f) {
+             f.DataStringField->SetText(Ready().ToText(), false);
+             f.OnDataString();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int writes = 0; writes <= 2; ++writes) {
+            SCOPED_TRACE(std::string(c.what) + ", killed after " + std::to_string(writes) + " writes");
+            DyingStore dying;
+            Profile& profile = GameData::Instance().TheProfile;
+            profile = Profile{};
+            profile.EditorSlots[1] = c.filledBefore ? 1 : 0;
+            dying.inner.Set("Archive_Profile", profile.ToJson());
+            MapInfo info = c.filledBefore ? Ready() : MapInfo{};
+            if (c.filledBefore) ASSERT_TRUE(MapInfo::Save(dying.inner, 1, info));
+            // The game's battle speaks to the installed store, as in the game.
+            Storage::Install(&dying);
+            Battle::MakeCurrent(nullptr);
+            LogCapture log;
+            CreatorFormCtrl* form = Open(info, c.mode);
+            dying.writesLeft = writes;
+            c.act(*form);
+            PopupRootCtrl::Instance()->PopSubPanel(form->GetNode());
+            Frames(2);  // the form is gone and has saved what it still held
+            const std::optional<Profile> stored = Profile::FromJson(*dying.inner.Get("Archive_Profile"));
+            ASSERT_TRUE(stored);
+            const int* state = stored->EditorSlots.Find(1);
+            ASSERT_NE(state, nullptr);
+            EXPECT_EQ(*state == 1, dying.inner.Has("cm1"));
+            Storage::Install(&store);
+            Battle::MakeCurrent(&battle);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hex::test
