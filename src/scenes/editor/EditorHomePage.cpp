@@ -211,6 +211,13 @@ std::unique_ptr<UiNode> BuildEditorHomePage(HomePage& home) {
         grid->AddChild(std::move(thumb));
         ctrl->Items.push_back(item);
     }
+    // Sharing maps between players: the button says that hall is still being built.
+    if (auto* bar = dynamic_cast<UiNode*>(page->Find("TitleBar"))) {
+        Button* share = AddButton(bar, "Share", {0, 0}, {130, 130}, "", PanelStyle::ACCENT, "IconShare");
+        share->Place({1, 0.5f}, {-100, 0}, {130, 130});
+        share->AddListener([ctrl] { ctrl->Share(); });
+        ctrl->ShareButton = share;
+    }
     auto* tipAnchor = content->Create<UiNode>("TipAnchor");
     tipAnchor->Place({0.5f, 0.5f}, {0, 0}, {1000, 10});
     ctrl->Tip = AddText(tipAnchor, "Tip", {0, 0}, {1000, 120}, 46, Color::White(), true);

@@ -4,6 +4,7 @@
 #include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/EdgeVisors.h"
 #include "scenes/editor/CreatorFormCtrl.h"
 #include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/PanelStyle.h"
@@ -187,6 +188,7 @@ void BuildEditorScene(Scene& scene) {
     auto* move = rig->Add<CameraMoveCtrl>(&camera);
     camera.OrthographicSize = zoom->Zoom;
     Node* tileRoot = world.Create<Node>("TileRoot");
+    const EdgeVisors visors = MakeEdgeVisors(world, camera, BACKGROUND);
 
     Canvas& ui = scene.Ui();
     auto* screen = ui.Create<UiNode>("Screen");
@@ -201,6 +203,9 @@ void BuildEditorScene(Scene& scene) {
     move->Frame = zoom->Frame = orthographic->Frame = &page->CameraLimits();
     page->TileRoot = tileRoot;
     page->MainCamera = &camera;
+    page->VisorRoot = visors.Root;
+    page->Visor_L = visors.Left;
+    page->Visor_R = visors.Right;
 
     // Top bar: mode, brush, menu.
     auto* top = root->Create<Image>("TopBar");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleCore.h"
+#include "scenes/battle/EdgeVisors.h"
 #include "scenes/battle/MonoTile.h"
 #include "scenes/battle/SceneFixture.h"
 #include "scenes/editor/EditorPage.h"
@@ -13,11 +14,11 @@ namespace {
 class EditorPageTest : public SceneTest {
 protected:
     // A flat 9 x 7 plain map with two participants, opened as the editor scene opens it.
-    EditorPage* OpenEditor() {
+    EditorPage* OpenEditor(bool cylinder = false) {
         MapInfo m;
         m.MapCol = 9;
         m.MapRow = 7;
-        m.Cylinder = false;
+        m.Cylinder = cylinder;
         m.MaxPlayers = 2;
         MapSettings::InitPlayers(m, 2, "Ann");
         m.MapData.assign(63, static_cast<std::uint32_t>(TileType::Plain) | (Player::NONE << 8));
@@ -27,6 +28,10 @@ protected:
         EditorPage* page = world->Create<Node>("EditorPage")->Add<EditorPage>();
         page->TileRoot = world->Create<Node>("Tiles");
         page->MainCamera = &camera;
+        const EdgeVisors visors = MakeEdgeVisors(*world, camera, Color::Black());
+        page->VisorRoot = visors.Root;
+        page->Visor_L = visors.Left;
+        page->Visor_R = visors.Right;
         Frame();  // Start: the map and its views
         return page;
     }
@@ -57,6 +62,21 @@ TEST_F(EditorPageTest, AStrokeMayMoveSixteenUnitsAndALongerDragPaintsNothing) {
         Touch::Release(0, at + c.move);
         Frame();
         EXPECT_EQ(tile->Type == TileType::Mountain, c.paints);
+    }
+}
+
+TEST_F(EditorPageTest, EdgeMasksFollowTheCameraOnACylinderOnly) {
+    for (const bool cylinder : {true, false}) {
+        EditorPage* page = OpenEditor(cylinder);
+        EXPECT_EQ(page->Visor_L->ActiveSelf(), cylinder);
+        EXPECT_EQ(page->Visor_R->ActiveSelf(), cylinder);
+        if (!cylinder) continue;
+        const float w = page->Canvas().WrapWidth();
+        EXPECT_FLOAT_EQ(page->Visor_L->LocalPosition().x, -w / 2);
+        EXPECT_FLOAT_EQ(page->Visor_R->LocalPosition().x, w / 2);
+        camera.Position.x += 3 * w;  // far along the repeats
+        Frame();
+        EXPECT_FLOAT_EQ(page->VisorRoot->LocalPosition().x, camera.Position.x);
     }
 }
 
