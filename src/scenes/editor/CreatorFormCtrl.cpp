@@ -95,6 +95,8 @@ void PlayerConfigCtrl::Bind(CreatorFormCtrl* form, int index) {
 // ------------------------------------------------------------------ the form
 
 void CreatorFormCtrl::Start() {
+    // Only the paper takes taps: beside it they reach the popup layer, which closes the form.
+    if (auto* ui = dynamic_cast<UiNode*>(GetNode()); ui != nullptr && ui->ChildCount() > 0) ui->RaycastTarget = false;
     if (!_subscribed) {
         NotificationCenter::Instance().AddSubscriber(this);
         _subscribed = true;
@@ -105,8 +107,10 @@ void CreatorFormCtrl::Start() {
     if (TestButton) TestButton->SetLabel(LocalText::TEST(), 40);
     if (CopyButton) CopyButton->SetLabel(LocalText::COPY(), 40);
     if (PasteButton) PasteButton->SetLabel(LocalText::PASTE(), 40);
-    if (TipBubble) TipBubble->SetActive(false);
+    if (UiNode* tip = TipNode()) tip->SetActive(false);
 }
+
+UiNode* CreatorFormCtrl::TipNode() const { return TipBack != nullptr ? static_cast<UiNode*>(TipBack) : TipBubble; }
 
 void CreatorFormCtrl::OnDestroy() {
     if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
@@ -284,29 +288,35 @@ void CreatorFormCtrl::ShowFieldDetail(const std::string& label) {
     else if (label == "HasFog") text = LocalText::EDITOR_TIPS_FOG();
     else if (label == "DefaultTileType") text = LocalText::EDITOR_TIPS_TERRAIN();
     else if (label == "Author" && _info != nullptr) text = Format(LocalText::EDITOR_TIPS_AUTHOR(), _info->Author, ShortDate(_info->DateTime));
-    Tweens::Kill(TipBubble);
+    UiNode* tip = TipNode();
+    Tweens::Kill(tip);
     TipBubble->Text = text;
     TipBubble->SetActive(true);
+    tip->SetActive(true);
     if (auto* anchor = dynamic_cast<UiNode*>(GetNode()->FindDeep(label))) {
-        TipBubble->AnchoredPosition = {0, anchor->AnchoredPosition.y + 92};
+        tip->AnchoredPosition = {0, anchor->AnchoredPosition.y + 92};
     }
-    TipBubble->SetColor(TipBubble->GetColor().WithAlpha(0));
-    Tweens::Fade(TipBubble, 0.5f, 0.35f);
+    // The bubble fades in to half opacity; its text stays solid so it can be read.
+    tip->SetGroupAlpha(1);
+    tip->SetColor(tip->GetColor().WithAlpha(0));
+    Tweens::Fade(tip, 0.5f, 0.35f);
 }
 
 void CreatorFormCtrl::HideFieldDetail() {
-    if (TipBubble) TipBubble->SetActive(false);
+    if (UiNode* tip = TipNode()) tip->SetActive(false);
 }
 
 void CreatorFormCtrl::ResultTips(const std::string& text) {
     if (TipBubble == nullptr) return;
-    Tweens::Kill(TipBubble);
+    UiNode* tip = TipNode();
+    Tweens::Kill(tip);
     TipBubble->Text = text;
-    TipBubble->AnchoredPosition = {0, 0};
     TipBubble->SetActive(true);
-    TipBubble->SetColor(TipBubble->GetColor().WithAlpha(1));
-    Label* bubble = TipBubble;
-    Tweens::Fade(bubble, 0, 1.0f)->SetDelay(3.0f).OnComplete([bubble] { bubble->SetActive(false); });
+    tip->AnchoredPosition = {0, 0};
+    tip->SetActive(true);
+    tip->SetColor(tip->GetColor().WithAlpha(1));
+    tip->SetGroupAlpha(1);
+    Tweens::FadeGroup(tip, 0, 1.0f)->SetDelay(3.0f).OnComplete([tip] { tip->SetActive(false); });
 }
 
 void CreatorFormCtrl::Test() {

@@ -62,6 +62,7 @@ public:
     UiNode* PlayerTeamPanel = nullptr;
     std::array<PlayerConfigCtrl*, ROWS> Configs{};
     Label* TipBubble = nullptr;
+    Image* TipBack = nullptr;  // the bubble behind the tip's text, when the template has one
 
     void Start() override;
     void OnDestroy() override;
@@ -83,6 +84,8 @@ public:
     void ShowFieldDetail(const std::string& label);
     void HideFieldDetail();
     void ResultTips(const std::string& text);
+    // The bubble as one: its background when there is one, else the text alone.
+    UiNode* TipNode() const;
 
     void Test();
     void Delete();

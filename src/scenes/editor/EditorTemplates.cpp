@@ -1,6 +1,7 @@
 // The editor's panels and scene as their templates build them.
 #include "engine/App.h"
 #include "engine/Assets.h"
+#include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/battle/CameraCtrl.h"
@@ -88,9 +89,13 @@ PlayerConfigCtrl* AddConfigRow(UiNode* parent, int index) {
 }  // namespace
 
 std::unique_ptr<Node> BuildCreatorForm() {
-    auto panel = MakePanel("CreatorForm", {1000, 1700});
+    // The popup is the whole layer; the paper inside keeps to the screen (a landscape screen is
+    // shorter than the form), and taps beside it still reach the popup layer's mask.
+    auto panel = std::make_unique<UiNode>("CreatorForm");
+    panel->Stretch();
     auto* form = panel->Add<CreatorFormCtrl>();
-    UiNode* p = panel.get();
+    auto* p = static_cast<UiNode*>(panel->AddChild(MakePanel("Body", {1000, 1700})));
+    p->Add<FitToParent>()->Design = {1040, 1740};
 
     form->CloseButton = AddButton(p, "Close", {430, 790}, {100, 100}, "×", PanelStyle::NEGATIVE, "IconClose");
     form->CloseButton->AddListener([form] { form->Close(); });
@@ -172,10 +177,13 @@ std::unique_ptr<Node> BuildCreatorForm() {
     form->ExitButton->AddListener([form] { form->Exit(); });
     form->ExitButton->SetActive(false);
 
-    form->TipBubble = AddText(p, "TipBubble", {0, 0}, {880, 200}, 40, Color::White(), true);
-    form->TipBubble->Outline = 4;
+    // A dark bubble behind the tip: light text alone is lost on the paper and the captions.
+    form->TipBack = AddImage(p, "TipBack", {0, 0}, {920, 150}, Color::Hex(0x1B2838));
+    form->TipBack->CornerRadius = 40;
+    form->TipBubble = AddText(form->TipBack, "TipBubble", {0, 0}, {880, 140}, 40, Color::White(), true);
+    form->TipBubble->Outline = 3;
     form->TipBubble->OutlineColor = Color::Hex(0x0D1620);
-    form->TipBubble->SetActive(false);
+    form->TipBack->SetActive(false);
     return panel;
 }
 

@@ -149,6 +149,27 @@ TEST_F(CreatorFormTest, TestWaitsForAPlayableMap) {
     EXPECT_EQ(form->TipBubble->Text, LocalText::EDITOR_TEST_NOT_READY());
 }
 
+TEST_F(CreatorFormTest, TheFormStaysWholeOnEveryScreen) {
+    for (const Vec2 screen : {Vec2{360, 640}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        canvas->Resize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        MapInfo info = Ready();
+        CreatorFormCtrl* form = Open(info, CreatorFormCtrl::Mode::Load);
+        canvas->Layout();
+        Frames(1);
+        for (const UiNode* part : {static_cast<const UiNode*>(form->CloseButton), static_cast<const UiNode*>(form->EnterButton),
+                                   static_cast<const UiNode*>(form->NameField)}) {
+            const Rect r = part->ScreenRect();
+            EXPECT_GE(r.x, 0) << part->Name();
+            EXPECT_GE(r.y, 0) << part->Name();
+            EXPECT_LE(r.x + r.w, screen.x + 0.5f) << part->Name();
+            EXPECT_LE(r.y + r.h, screen.y + 0.5f) << part->Name();
+        }
+        PopupRootCtrl::Instance()->PopSubPanel(form->GetNode());
+        Frames(1);
+    }
+}
+
 TEST_F(CreatorFormTest, DeletingDoesNotWriteTheMapBack) {
     GameData::Instance().TheProfile.EditorSlots[1] = 1;
     MapInfo info = Ready();
