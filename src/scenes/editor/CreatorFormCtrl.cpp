@@ -80,16 +80,26 @@ void PlayerConfigCtrl::Bind(CreatorFormCtrl* form, int index) {
     _index = index;
     if (Host) Host->SetActive(index == 0);
     if (Strength) {
-        Strength->SetActive(index > 0);
-        Strength->SetOptions(StrengthEntries(), 1);
-        Strength->OnValueChanged = [form, index](int) { form->OnConfigAutomator(index); };
+        Strength->GetNode()->SetActive(index > 0);
+        Strength->OnSetCurrent([this, form, index](int dir) {
+            const std::vector<std::string> names = StrengthEntries();
+            const int entry = Strength->Current();
+            if (StrengthText) StrengthText->Text = entry >= 0 && entry < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(entry)] : "";
+            if (dir != ConfigItemCtrl::DIR_NONE) form->OnConfigAutomator(index);
+        });
+        Strength->Init({0, 1, 2, 3}, 1, true);
     }
     if (Style) Style->AddListener([form, index] { form->OnConfigStyle(index); });
     if (Name) {
         Name->CharacterLimit = static_cast<int>(MapSettings::MAX_NAME);
         Name->OnEndEdit = [form, index](const std::string& text) { form->OnConfigName(text, index); };
     }
-    if (Team) Team->OnValueChanged = [form, index](int) { form->OnConfigTeam(index); };
+    if (Team) {
+        Team->OnSetCurrent([this, form, index](int dir) {
+            if (TeamText) TeamText->Text = Team->Values().empty() ? "" : Format(LocalText::TEAM_N(), Team->Current() + 1);
+            if (dir != ConfigItemCtrl::DIR_NONE) form->OnConfigTeam(index);
+        });
+    }
 }
 
 // ------------------------------------------------------------------ the form
@@ -206,15 +216,15 @@ void CreatorFormCtrl::SetPlayerConfig(int i) {
     const Player& p = _info->Players[static_cast<std::size_t>(i)];
     if (row->Style) SetSprite(row->Style, EditorPage::StyleSprite(p.Style));
     if (row->Name) row->Name->SetText(p.Name, false);
-    if (i > 0 && row->Strength) row->Strength->SetValue(MapSettings::EntryOfAutomator(p.Automator), false);
+    if (i > 0 && row->Strength) row->Strength->SetCurrentDirect(MapSettings::EntryOfAutomator(p.Automator));
     const int count = static_cast<int>(_info->Players.size());
     if (row->Team) {
-        if (static_cast<int>(row->Team->Options().size()) != count) {
-            std::vector<std::string> teams;
-            for (int k = 1; k <= count; ++k) teams.push_back(Format(LocalText::TEAM_N(), k));
-            row->Team->SetOptions(teams, 0);
+        if (static_cast<int>(row->Team->Values().size()) != count) {
+            std::vector<int> teams;
+            for (int k = 0; k < count; ++k) teams.push_back(k);
+            row->Team->Init(teams, 0, true);
         }
-        row->Team->SetValue(MapSettings::EntryOfAlly(p.Ally, count), false);
+        row->Team->SetCurrentDirect(MapSettings::EntryOfAlly(p.Ally, count));
     }
 }
 
@@ -485,14 +495,14 @@ void CreatorFormCtrl::OnConfigAutomator(int index) {
     PlayerConfigCtrl* row = index > 0 && index < ROWS ? Configs[static_cast<std::size_t>(index)] : nullptr;
     if (_info == nullptr || row == nullptr || row->Strength == nullptr || index >= static_cast<int>(_info->Players.size())) return;
     _dirty = true;
-    _info->Players[static_cast<std::size_t>(index)].Automator = MapSettings::AutomatorOfEntry(row->Strength->Value());
+    _info->Players[static_cast<std::size_t>(index)].Automator = MapSettings::AutomatorOfEntry(row->Strength->Current());
 }
 
 void CreatorFormCtrl::OnConfigTeam(int index) {
     PlayerConfigCtrl* row = index >= 0 && index < ROWS ? Configs[static_cast<std::size_t>(index)] : nullptr;
     if (_info == nullptr || row == nullptr || row->Team == nullptr || index >= static_cast<int>(_info->Players.size())) return;
     _dirty = true;
-    _info->Players[static_cast<std::size_t>(index)].Ally = MapSettings::AllyOfEntry(row->Team->Value());
+    _info->Players[static_cast<std::size_t>(index)].Ally = MapSettings::AllyOfEntry(row->Team->Current());
 }
 
 }  // namespace hex

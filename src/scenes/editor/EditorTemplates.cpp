@@ -72,6 +72,30 @@ OptionSelector* AddSelector(UiNode* parent, const std::string& name, Vec2 at, Ve
     return s;
 }
 
+// A short list turned by two arrows, as the ladder page's lists are: the control keeps the
+// entry, the text shows it.
+ConfigItemCtrl* AddList(UiNode* parent, const std::string& name, Vec2 at, Vec2 size, Label** text) {
+    auto* box = parent->Create<UiNode>(name);
+    box->Place({0.5f, 0.5f}, at, size);
+    auto* ctrl = box->Add<ConfigItemCtrl>();
+    for (const bool next : {false, true}) {
+        auto* arrow = box->Create<Button>(next ? "Next" : "Prev");
+        arrow->AnchorMin = {next ? 1.0f : 0.0f, 0};
+        arrow->AnchorMax = {next ? 1.0f : 0.0f, 1};
+        arrow->Pivot = {next ? 1.0f : 0.0f, 0.5f};
+        arrow->SizeDelta = {50, 0};
+        arrow->SetLabel(next ? "\u25B6" : "\u25C0", 40);
+        (next ? ctrl->NextGo : ctrl->PrevGo) = arrow;
+    }
+    auto* label = box->Create<Label>("", 30, "Value");
+    label->Stretch(52, 0, 52, 0);
+    label->SetColor(PanelStyle::INK);
+    label->Wrap = false;
+    label->ShrinkToFit = true;  // longer words of other languages
+    *text = label;
+    return ctrl;
+}
+
 PlayerConfigCtrl* AddConfigRow(UiNode* parent, int index) {
     auto* row = parent->Create<Image>("Config" + std::to_string(index));
     row->SizeDelta = {900, 96};
@@ -80,9 +104,9 @@ PlayerConfigCtrl* AddConfigRow(UiNode* parent, int index) {
     ctrl->Host = AddImage(row, "Host", {-420, 0}, {40, 40}, PanelStyle::GOLD, "IconStar");
     ctrl->Style = AddButton(row, "Style", {-350, 0}, {84, 84}, "", Color::White());
     ctrl->Style->PreserveAspect = true;
-    ctrl->Name = AddField(row, "Name", {-110, 0}, {360, 80}, ContentType::Standard, 32);
-    ctrl->Strength = AddSelector(row, "Strength", {175, 0}, {210, 80});
-    ctrl->Team = AddSelector(row, "Team", {360, 0}, {170, 80});
+    ctrl->Name = AddField(row, "Name", {-135, 0}, {310, 80}, ContentType::Standard, 32);
+    ctrl->Strength = AddList(row, "Strength", {130, 0}, {200, 80}, &ctrl->StrengthText);
+    ctrl->Team = AddList(row, "Team", {345, 0}, {210, 80}, &ctrl->TeamText);
     return ctrl;
 }
 

@@ -149,6 +149,46 @@ TEST_F(CreatorFormTest, TestWaitsForAPlayableMap) {
     EXPECT_EQ(form->TipBubble->Text, LocalText::EDITOR_TEST_NOT_READY());
 }
 
+TEST_F(CreatorFormTest, StrengthAndTeamListsTurnThroughTheirEntries) {
+    MapInfo info = Ready();
+    MapSettings::InitPlayers(info, 3, "Ann");
+    info.MaxPlayers = 3;
+    CreatorFormCtrl* form = Open(info, CreatorFormCtrl::Mode::Load);
+    form->SwitchPlayerTeam();
+    Frames(1);
+    PlayerConfigCtrl* row = form->Configs[1];
+    EXPECT_FALSE(form->Configs[0]->Strength->GetNode()->ActiveSelf());  // the person's row has none
+    EXPECT_EQ(row->StrengthText->Text, LocalText::EDITOR_NORMAL());
+    EXPECT_EQ(row->TeamText->Text, Format(LocalText::TEAM_N(), 2));
+    struct Step {
+        Button* arrow;
+        int automator;
+        std::uint32_t ally;
+        std::string strength;
+    };
+    const Step steps[] = {
+        {row->Strength->NextGo, 2, 2, LocalText::EDITOR_HARD()},
+        {row->Strength->NextGo, 3, 2, LocalText::EDITOR_CRAZY()},
+        {row->Strength->NextGo, Player::AUTOMATOR_IDLE, 2, LocalText::EDITOR_IDLE()},  // round to the first
+        {row->Team->NextGo, Player::AUTOMATOR_IDLE, 4, LocalText::EDITOR_IDLE()},
+        {row->Team->NextGo, Player::AUTOMATOR_IDLE, 1, LocalText::EDITOR_IDLE()},
+        {row->Strength->PrevGo, 3, 1, LocalText::EDITOR_CRAZY()},
+    };
+    for (const Step& s : steps) {
+        s.arrow->Press();
+        EXPECT_EQ(info.Players[1].Automator, s.automator);
+        EXPECT_EQ(info.Players[1].Ally, s.ally);
+        EXPECT_EQ(row->StrengthText->Text, s.strength);
+    }
+    EXPECT_EQ(row->TeamText->Text, Format(LocalText::TEAM_N(), 1));
+    EXPECT_EQ(info.Players[2].Automator, 1);  // the other rows keep theirs
+    PopupRootCtrl::Instance()->PopSubPanel(form->GetNode());
+    Frames(1);  // closing saves the edits
+    MapInfo stored;
+    ASSERT_TRUE(MapInfo::Load(Storage::Instance(), 1, stored));
+    EXPECT_EQ(stored.Players[1].Automator, 3);
+}
+
 TEST_F(CreatorFormTest, TheFormStaysWholeOnEveryScreen) {
     for (const Vec2 screen : {Vec2{360, 640}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
