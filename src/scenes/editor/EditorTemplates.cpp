@@ -126,7 +126,9 @@ std::unique_ptr<Node> BuildCreatorForm() {
     form->NameField = AddField(p, "Name", {-40, 700}, {760, 100}, ContentType::Standard, 32);
     form->NameField->OnEndEdit = [form](const std::string&) { form->OnName(); };
     form->AuthorButton = AddButton(p, "Author", {0, 590}, {760, 80}, "", Color::White().WithAlpha(0));
-    form->AuthorButton->AddListener([form] { form->ShowFieldDetail("Author"); });
+    // Held like the captions: the tip shows while the finger is down.
+    form->AuthorButton->PointerDownHandler = [form](PointerEvent&) { form->ShowFieldDetail("Author"); };
+    form->AuthorButton->AddListener([form] { form->HideFieldDetail(); });
 
     AddCaption(p, form, "MaxPlayers", 480);
     form->MaxPlayersField = AddField(p, "MaxPlayersField", {250, 480}, {200, 90}, ContentType::Integer, 3);
