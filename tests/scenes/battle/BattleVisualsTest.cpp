@@ -183,6 +183,36 @@ TEST_F(PlacementTest, TheNextExpandableJumpCyclesAndWraps) {
     EXPECT_EQ(battle->Pin(), -1);
 }
 
+TEST_F(PlacementTest, RipplesStepTogetherOnOneBeatAndHoldStillBetweenSteps) {
+    Open({"S1:5 P P P", "P P P P", "S1:5 P P S2:5"}, Seats(2));
+    Node* first = battle->RippleOn(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(battle->RippleOn(8), nullptr);
+    Frames(0.3f);
+    const float scale = first->LocalScale().x, alpha = first->GetColor().a;
+    EXPECT_GT(scale, 0);
+    EXPECT_LT(alpha, 1);
+    // One that comes back mid-beat joins it where it stands.
+    battle->HideRipple(At(8));
+    battle->ShowRipple();
+    ASSERT_NE(battle->RippleOn(8), nullptr);
+    EXPECT_FLOAT_EQ(battle->RippleOn(8)->LocalScale().x, scale);
+    EXPECT_FLOAT_EQ(battle->RippleOn(8)->GetColor().a, alpha);
+    // Between steps nothing moves, and the engine knows when the next step is due.
+    const Tween* beat = battle->RippleBeat();
+    ASSERT_NE(beat, nullptr);
+    const float step = MonoBattle::RIPPLE_SECONDS / MonoBattle::RIPPLE_STEPS;
+    EXPECT_GT(beat->SecondsToNextChange(), 1.0f / 60);
+    EXPECT_LE(beat->SecondsToNextChange(), step);
+    Frame();
+    EXPECT_FLOAT_EQ(first->LocalScale().x, scale);
+    Frames(step);
+    EXPECT_GT(first->LocalScale().x, scale) << "the next step";
+    // With no ripple left the beat stops.
+    battle->HideRipple();
+    EXPECT_EQ(battle->RippleBeat(), nullptr);
+}
+
 TEST_F(PlacementTest, ADestroyedTileLosesItsRippleForTheNextOne) {
     Open({"S1:5 P P S2:5"}, Seats(2));
     ASSERT_NE(battle->RippleOn(0), nullptr);
