@@ -161,9 +161,15 @@ void App::Resize(int w, int h) {
     _h = std::max(1, h);
     if (_scene) {
         _scene->Ui().Resize(_w, _h);
+        _scene->Ui().SetSafeInsets(_options.SafeInsets);
         _scene->MainCamera().ScreenSize = {static_cast<float>(_w), static_cast<float>(_h)};
         _scene->Ui().Layout();
     }
+}
+
+void App::SetSafeInsets(Insets pixels) {
+    _options.SafeInsets = pixels;
+    Resize(_w, _h);
 }
 
 void App::HandleEvent(const SDL_Event& e) {

@@ -245,7 +245,8 @@ void MonoBattle::HintTileExpand(const TileExpand& e) {
     const bool fogOn = FogRoot != nullptr && FogRoot->ActiveSelf();
     if (fogOn && HasFog(e.Source)) _stepByStep = !HasFog(e.Target);
     else _stepByStep = true;
-    if (!HasFog(e.Source) && e.SourceSub != 0) HintTileEvent(e.Source, -e.SourceSub, WHITE);
+    // Every loss is red, the attacker's own too: a player reads the colour before the number.
+    if (!HasFog(e.Source) && e.SourceSub != 0) HintTileEvent(e.Source, -e.SourceSub, RED);
     if (HasFog(e.Target)) return;
     if (e.TargetSub != 0) HintTileEvent(e.Target, -e.TargetSub, RED);
     if (e.TargetAdd != 0) {

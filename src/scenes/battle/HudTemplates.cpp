@@ -113,6 +113,7 @@ public:
 BattlePage* BuildBattlePage(Canvas& canvas) {
     auto* root = canvas.Create<UiNode>("BattlePage");
     root->Stretch();
+    root->KeepInSafeArea = true;
     auto* page = root->Add<BattlePage>();
 
     // ---- top: score and points, the campaign goal and the online turn line

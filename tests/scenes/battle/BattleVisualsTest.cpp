@@ -94,6 +94,23 @@ TEST_F(PacingTest, FogHidesNumbersAndSoundsAndDoesNotSlowTheComputers) {
     EXPECT_TRUE(battle->StepByStep());
 }
 
+TEST_F(PacingTest, LossesFloatInRedWhoeverLosesAndGrowthInGreen) {
+    Open({"S1:5 P P S2:5"}, Seats(2));
+    Frames(1);
+    battle->HintTileExpand(TileExpand{At(0), At(1), 0, 1, 2});  // the attacker loses 2, the target 1
+    NotificationCenter::Instance().Post(N::NotifySubPower, ShowValue{At(1), -1});  // lost on the way
+    battle->HintTileGrowup(TileGrowup{At(0), 1});
+    std::vector<std::pair<std::string, bool>> shown;  // text, red (else green)
+    for (auto& child : battle->HudRoot->Children())
+        if (auto* f = child->Get<HudFloatingCtrl>()) {
+            const Color c = f->Label->GetColor();
+            ASSERT_TRUE(c == MonoBattle::RED || c == MonoBattle::GREEN) << f->Label->Text;
+            shown.emplace_back(f->Label->Text, c == MonoBattle::RED);
+        }
+    const std::vector<std::pair<std::string, bool>> expected = {{"-2", true}, {"-1", true}, {"-1", true}, {"+1", false}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(PacingTest, ATakenTileBurstsOneWaveAndWaterSoundsLikeWater) {
     Open({"S1:5 P W S2:5"}, Seats(2));
     battle->HintTileExpand(TileExpand{At(0), At(1), 2, 0, 2});
