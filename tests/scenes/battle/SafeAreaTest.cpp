@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scenes/HudFixture.h"
+#include "scenes/battle/MultiplayerListCtrl.h"
 
 namespace hex::test {
 namespace {
@@ -12,6 +13,21 @@ namespace {
 // text of the battle page and its pause panel stays clear of it.
 class SafeAreaTest : public HudTest {
 protected:
+    // Twelve seats, so the participants column is full: the person and eleven idle computers.
+    void StartTwelve() {
+        std::string row;
+        for (int seat = 1; seat <= 12; ++seat) row += "S" + std::to_string(seat) + ":3 P ";
+        MapInfo info = MakeMap({row});
+        info.RoundTime = 60;
+        std::vector<int> automators(12, Player::AUTOMATOR_IDLE);
+        automators[0] = 0;
+        std::string error;
+        ASSERT_TRUE(core.InitNew(BattleMode::Tournament, info, Seats(12, {}, automators), 1, &error)) << error;
+    }
+    static bool Overlap(Rect a, Rect b) {
+        constexpr float slack = 0.5f;
+        return a.x + slack < b.x + b.w && b.x + slack < a.x + a.w && a.y + slack < b.y + b.h && b.y + slack < a.y + a.h;
+    }
     // What a person needs to reach or read and a notch covers, by name and screen rectangle.
     static void Uncovered(const UiNode& n, Rect screen, Rect safe, Rect clip, std::vector<std::string>* out) {
         if (!n.ActiveSelf() || n.IsDestroyed() || n.GroupAlpha() <= 0.01f) return;
@@ -53,7 +69,7 @@ TEST_F(SafeAreaTest, NoControlOrTextOfTheHudOrThePausePanelSitsUnderTheInsets) {
         canvas = std::make_unique<Canvas>();
         canvas->Resize(c.W, c.H);
         canvas->SetSafeInsets(c.Px);
-        StartDuel();
+        StartTwelve();
         OpenPage();
         SkipOpening();
         const Rect screen{0, 0, static_cast<float>(c.W), static_cast<float>(c.H)};
@@ -61,6 +77,11 @@ TEST_F(SafeAreaTest, NoControlOrTextOfTheHudOrThePausePanelSitsUnderTheInsets) {
         std::vector<std::string> covered;
         Uncovered(*canvas, screen, safe, screen, &covered);
         EXPECT_TRUE(covered.empty()) << "the HUD: " << testing::PrintToString(covered);
+        // The column shrinks to the room the safe area leaves above the bottom bar.
+        ASSERT_EQ(page->Left->Rows().size(), 12u);
+        for (const MultiplayerClockCtrl* r : page->Left->Rows())
+            EXPECT_FALSE(Overlap(static_cast<const UiNode*>(r->GetNode())->ScreenRect(), page->Bottom->ScreenRect()))
+                << "a participant under the bottom bar";
 
         page->Pause();
         Seconds(1);
