@@ -196,7 +196,8 @@ void Tween::Goto(float t) {
     } else {
         loop = static_cast<int>(std::floor(local / _duration));
         p = (local - static_cast<float>(loop) * _duration) / _duration;
-        if (_steps > 0) p = std::floor(p * static_cast<float>(_steps)) / static_cast<float>(_steps);
+        // Each step shows the value of its middle moment, so no step is the blank start or end.
+        if (_steps > 0) p = (std::floor(p * static_cast<float>(_steps)) + 0.5f) / static_cast<float>(_steps);
     }
     if (_loopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
     Apply(Evaluate(_ease, p), p);

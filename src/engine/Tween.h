@@ -45,8 +45,8 @@ public:
     // Real time: unaffected by the game clock's scale and pause.
     Tween& SetRealTime(bool realTime = true) { _realTime = realTime; return *this; }
     Tween& SetTarget(const void* target) { _target = target; return *this; }
-    // Shows the value only at `perLoop` evenly spaced moments of each loop and holds it in
-    // between, so the picture stays still (and the loop may sleep) until the next one.
+    // Moves in `perLoop` held steps per loop, each showing the value of its middle moment, so
+    // the picture stays still (and the loop may sleep) until the next step.
     Tween& SetSteps(int perLoop) { _steps = perLoop < 0 ? 0 : perLoop; return *this; }
     Tween& OnStart(std::function<void()> fn) { _onStart = std::move(fn); return *this; }
     Tween& OnUpdate(std::function<void()> fn) { _onUpdate = std::move(fn); return *this; }

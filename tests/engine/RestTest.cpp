@@ -74,7 +74,7 @@ TEST_F(RestTest, AStepwiseTweenLetsTheLoopSleepUntilItsNextStep) {
     EXPECT_NEAR(app.IdleSeconds(), 0.25 - 2.0 / 60 - 0.2, 1e-3) << "asleep until the next step";
     app.Frame(0.05f);
     EXPECT_EQ(app.FramesDrawn(), drawn + 1) << "the second step shows";
-    EXPECT_FLOAT_EQ(box->GetColor().a, 0.75f);
+    EXPECT_FLOAT_EQ(box->GetColor().a, 0.625f) << "the middle of the second step";
 
     // The steps keep to the game clock: stopped, the tween never wakes the loop.
     app.Frame(1.0f / 60);
