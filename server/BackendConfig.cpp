@@ -23,6 +23,7 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
         Read(b, "port", c.port);
         Read(b, "db", c.db);
         Read(b, "threads", c.threads);
+        Read(b, "workers", c.workers);
         Read(b, "tables", c.tables);
         if (!c.tables.empty() && std::filesystem::path(c.tables).is_relative()) c.tables = (base / c.tables).string();
         if (b.contains("titles")) {
@@ -55,6 +56,10 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
     }
     if (c.threads < 1 || c.threads > 256) {
         error = "backend.threads must be 1..256";
+        return false;
+    }
+    if (c.workers < 1 || c.workers > 64) {
+        error = "backend.workers must be 1..64";
         return false;
     }
     if (c.db.rfind("sqlite:", 0) != 0 && c.db.rfind("postgresql://", 0) != 0) {

@@ -41,6 +41,7 @@ struct BackendConfig {
     int port = 8790;
     std::string db = "sqlite:hexpanse-backend.sqlite";
     int threads = 2;
+    int workers = 2;  // replays of uploaded records, beside the I/O threads
     std::vector<std::filesystem::path> titleFiles;  // empty: the shipped titles
     std::string tables;  // the game's AllTables.bytes for replays; empty: the build's or the installed one
     BackendLimits limits;

@@ -29,6 +29,7 @@ void PrintHelp() {
                  "  --rooms-port N     the room service's port; 0 picks a free one\n"
                  "  --backend-port N   the backend service's port (default 8790); 0 picks a free one\n"
                  "  --db URL           the backend's store: sqlite:PATH (default sqlite:hexpanse-backend.sqlite)\n"
+                 "                     or postgresql://USER:PASSWORD@HOST:PORT/DATABASE\n"
                  "  --check-config FILE  read and check FILE, print \"FILE: ok\" or what is wrong, exit\n"
                  "                     (0 when it is good, 2 when not)\n"
                  "  --version          print the version\n\n"
@@ -143,7 +144,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         try {
-            service = std::make_unique<hex::backend::BackendService>(hex::backend::OpenStore(config.backendConfig.db),
+            service = std::make_unique<hex::backend::BackendService>(hex::backend::OpenStore(
+                                                                         config.backendConfig.db,
+                                                                         config.backendConfig.threads + config.backendConfig.workers),
                                                                      std::move(titles), config.backendConfig.limits);
         } catch (const std::exception& e) {
             std::cerr << "hexpanse-server: backend store: " << e.what() << "\n";
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path tables = config.backendConfig.tables.empty()
                                                  ? hex::DefaultTablesFile(hex::ExecutableDir())
                                                  : std::filesystem::path(config.backendConfig.tables);
-        verifier = std::make_unique<hex::backend::Verifier>(*service, tables);
+        verifier = std::make_unique<hex::backend::Verifier>(*service, tables, config.backendConfig.workers);
         backend = std::make_unique<hex::backend::BackendServer>(config.backendConfig, *service);
         if (!backend->Listen(error)) {
             std::cerr << "hexpanse-server: " << error << "\n";

@@ -32,8 +32,8 @@ std::string LostLadderRecord() {
     return state.is_object() && state.contains("record") ? state["record"].get<std::string>() : std::string();
 }
 
-struct VerifierTest : ::testing::Test {
-    BackendHarness h;
+struct VerifierTest : ::testing::TestWithParam<StoreKind> {
+    BackendHarness h{{}, GetParam()};
     HttpClient c{h.Port()};
     backend::Verifier verifier{*h.service, DefaultTablesFile(std::filesystem::path(HEX_BINARY_DIR) / "tests")};
 
@@ -43,7 +43,7 @@ struct VerifierTest : ::testing::Test {
     }
 };
 
-TEST_F(VerifierTest, RecordsThatAreNoWonBattleOnTheBoardsMapMarkNothing) {
+TEST_P(VerifierTest, RecordsThatAreNoWonBattleOnTheBoardsMapMarkNothing) {
     const std::string lost = LostLadderRecord();
     ASSERT_FALSE(lost.empty()) << "hexpanse-cli gave no record";
     const auto [a, ta] = h.Login("device-verifier-0001ANDROID");
@@ -74,7 +74,7 @@ TEST_F(VerifierTest, RecordsThatAreNoWonBattleOnTheBoardsMapMarkNothing) {
     EXPECT_EQ(verifier.Pending(), 0);
 }
 
-TEST_F(VerifierTest, AMarkBacksOnlyTheValueItWasMadeFor) {
+TEST_P(VerifierTest, AMarkBacksOnlyTheValueItWasMadeFor) {
     const auto [a, ta] = h.Login("device-verifier-0002ANDROID");
     ASSERT_EQ(c.Post("/v1/statistics/update", {{"statistics", {{{"name", "LADDER1003"}, {"value", 640}}}}}, ta).status, 200);
     h.service->Store().MarkVerified(a, "LADDER1003", h.service->VersionNow("hexpanse", "LADDER1003"), 640);
@@ -82,6 +82,8 @@ TEST_F(VerifierTest, AMarkBacksOnlyTheValueItWasMadeFor) {
     ASSERT_EQ(c.Post("/v1/statistics/update", {{"statistics", {{{"name", "LADDER1003"}, {"value", 700}}}}}, ta).status, 200);
     EXPECT_FALSE(c.Post("/v1/leaderboard/top", {{"name", "LADDER1003"}}, ta).body["entries"][0]["verified"].get<bool>());
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, VerifierTest, ::testing::ValuesIn(TestedStores()), StoreNamer());
 
 }  // namespace
 }  // namespace hex::test
