@@ -1,4 +1,4 @@
-#include "BackendAnswers.h"
+#include "online/net/BackendAnswers.h"
 
 #include <charconv>
 #include <cstdio>
