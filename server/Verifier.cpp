@@ -89,7 +89,7 @@ void Verifier::Work() {
 }
 
 std::optional<int> Verifier::Replay(const std::string& base64, const std::string& board, IKeyValueStore& store,
-                                    std::string& why) {
+                                    std::string& why, std::uint64_t* digest) {
     std::optional<Record> record = Recorder::DecodeRecord(base64, &why);
     if (!record) return std::nullopt;
     if (record->Mode != BattleMode::Tournament) {
@@ -127,6 +127,7 @@ std::optional<int> Verifier::Replay(const std::string& base64, const std::string
         }
     }
     battle.Bus().RemoveSubscriber(&watcher);
+    if (digest != nullptr) *digest = core.StateDigest();
     if (watcher.result != 1) {
         why = watcher.result == 0 ? "the battle does not end" : "not a win";
         return std::nullopt;

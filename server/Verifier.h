@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -44,8 +45,9 @@ public:
     // Writes replays made to their stores (should stay 0).
     int StoreWrites() const { return _storeWrites.load(); }
     // Replays a record on `store`; the won ladder battle's score, or none with the reason.
+    // `digest`, when given, receives the battle state's digest where the replay stopped.
     static std::optional<int> Replay(const std::string& base64, const std::string& board, IKeyValueStore& store,
-                                     std::string& why);
+                                     std::string& why, std::uint64_t* digest = nullptr);
 
 private:
     void Work();
