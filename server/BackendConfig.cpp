@@ -4,6 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/TableFile.h"
+#include "store/Executable.h"
+
 namespace hex::backend {
 
 namespace {
@@ -105,7 +108,20 @@ bool LoadTitle(const std::filesystem::path& file, Title& title, std::string& err
     return true;
 }
 
-std::filesystem::path DefaultTitlesDir() { return HEXPANSE_TITLES_DIR; }
+std::filesystem::path DefaultTitlesDir() {
+    // Installed: beside the program's share folder; in a build tree: the sources'.
+    const std::filesystem::path installed = ExecutableDir().parent_path() / "share" / "hexpanse-server" / "titles";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    return HEXPANSE_TITLES_DIR;
+}
+
+std::filesystem::path DefaultServerTables() {
+    const std::filesystem::path installed = ExecutableDir().parent_path() / "share" / "hexpanse-server" / "AllTables.bytes";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed, ec)) return installed;
+    return DefaultTablesFile(ExecutableDir());
+}
 
 const char* AggregationName(Aggregation a) {
     switch (a) {

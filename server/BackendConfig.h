@@ -52,8 +52,11 @@ bool ParseBackendConfig(const void* jsonSection, const std::filesystem::path& ba
                         std::string& error);
 // Reads a title file; false with `error` set.
 bool LoadTitle(const std::filesystem::path& file, Title& title, std::string& error);
-// The titles shipped with the server.
+// The titles shipped with the server (the installed ones, else the sources').
 std::filesystem::path DefaultTitlesDir();
+// The content tables records are replayed on when the config names none: the server's own
+// installed copy, else the game's (installed or built).
+std::filesystem::path DefaultServerTables();
 
 const char* AggregationName(Aggregation a);
 const char* ResetName(Reset r);

@@ -342,10 +342,16 @@ TEST(BackendTitles, TheShippedTitleMatchesTheGamesTables) {
     ASSERT_TRUE(backend::LoadTitles({}, titles, error)) << error;
     const backend::Title& t = titles.at("hexpanse");
     EXPECT_EQ(t.titleData.at("LeaderboardVersion"), "1");
-    for (int k = 1000; k <= 1005; ++k) {
-        const auto& s = t.statistics.at("LADDER" + std::to_string(k));
-        EXPECT_EQ(s.aggregation, backend::Aggregation::Max);
-        EXPECT_EQ(s.reset, backend::Reset::Weekly);
+    // A weekly board per ladder map of the tables, and the overall one.
+    std::ifstream maps(std::string(HEX_SOURCE_DIR) + "/content/tables/LadderMapTableData.json");
+    std::vector<std::string> boards = {"LADDER1000"};
+    for (const auto& row : json::parse(maps).at("rows")) boards.push_back("LADDER" + std::to_string(row["Entry"].get<int>()));
+    ASSERT_GT(boards.size(), 1u);
+    for (const std::string& board : boards) {
+        ASSERT_TRUE(t.statistics.count(board)) << board;
+        const auto& s = t.statistics.at(board);
+        EXPECT_EQ(s.aggregation, backend::Aggregation::Max) << board;
+        EXPECT_EQ(s.reset, backend::Reset::Weekly) << board;
     }
     EXPECT_EQ(t.statistics.at("PLATFORM_OVERALL").reset, backend::Reset::Never);
     std::ifstream in(std::string(HEX_SOURCE_DIR) + "/content/tables/AchievementTableData.json");
