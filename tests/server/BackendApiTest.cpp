@@ -344,8 +344,9 @@ TEST(BackendTitles, TheShippedTitleMatchesTheGamesTables) {
     EXPECT_EQ(t.titleData.at("LeaderboardVersion"), "1");
     // A weekly board per ladder map of the tables, and the overall one.
     std::ifstream maps(std::string(HEX_SOURCE_DIR) + "/content/tables/LadderMapTableData.json");
+    const json mapTable = json::parse(maps);
     std::vector<std::string> boards = {"LADDER1000"};
-    for (const auto& row : json::parse(maps).at("rows")) boards.push_back("LADDER" + std::to_string(row["Entry"].get<int>()));
+    for (const auto& row : mapTable.at("rows")) boards.push_back("LADDER" + std::to_string(row["Entry"].get<int>()));
     ASSERT_GT(boards.size(), 1u);
     for (const std::string& board : boards) {
         ASSERT_TRUE(t.statistics.count(board)) << board;
