@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "BackendConfig.h"
+#if HEXPANSE_POSTGRES
 #include "PostgresStore.h"
+#endif
 #include "SqliteStore.h"
 
 namespace hex::backend {
@@ -25,7 +27,11 @@ std::int64_t Aggregate(int aggregation, std::optional<std::int64_t> old, std::in
 
 std::unique_ptr<BackendStore> OpenStore(const std::string& url, int connections) {
     if (url.rfind("sqlite:", 0) == 0) return std::make_unique<SqliteStore>(url.substr(7));
+#if HEXPANSE_POSTGRES
     if (url.rfind("postgresql://", 0) == 0) return std::make_unique<PostgresStore>(url, connections);
+#else
+    if (url.rfind("postgresql://", 0) == 0) throw std::runtime_error("this server was built without PostgreSQL");
+#endif
     throw std::runtime_error("the store must be sqlite:PATH or postgresql://...");
 }
 

@@ -1,6 +1,8 @@
 #include "BackendKit.h"
 
+#if HEXPANSE_POSTGRES
 #include <libpq-fe.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +22,11 @@ std::string PostgresServer() {
 
 // One statement on its own connection; the rows' first column, one per line.
 std::string PostgresRun(const std::string& url, const std::string& sql) {
+#if !HEXPANSE_POSTGRES
+    (void)url;
+    (void)sql;
+    throw std::runtime_error("built without PostgreSQL");
+#else
     PGconn* c = PQconnectdb(url.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string m = PQerrorMessage(c);
@@ -38,13 +45,16 @@ std::string PostgresRun(const std::string& url, const std::string& sql) {
     PQfinish(c);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw std::runtime_error(m + " in " + sql);
     return out;
+#endif
 }
 
 }  // namespace
 
 std::vector<StoreKind> TestedStores() {
     std::vector<StoreKind> out{StoreKind::Sqlite};
+#if HEXPANSE_POSTGRES
     if (!PostgresServer().empty()) out.push_back(StoreKind::Postgres);
+#endif
     return out;
 }
 
