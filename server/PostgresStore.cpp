@@ -181,9 +181,24 @@ pg_conn* PostgresStore::Acquire() {
     pg_conn* c = _idle.back();
     _idle.pop_back();
     lock.unlock();
-    // A connection the database dropped (a restart) is opened again before it is used.
-    if (PQstatus(c) != CONNECTION_OK) PQreset(c);
+    // A connection the database dropped while it sat idle (a restart, an administrator) is opened
+    // again before it is used: reading what waits on it shows the server's goodbye.
+    if (PQconsumeInput(c) == 0 || PQstatus(c) != CONNECTION_OK) PQreset(c);
     return c;
+}
+
+template <typename F>
+auto PostgresStore::Call(F&& f) {
+    Lease c(*this);
+    try {
+        return f(static_cast<pg_conn*>(c));
+    } catch (const std::exception&) {
+        // The connection died under the call (the database restarted since its last use):
+        // nothing of the call was applied, so it runs once more on the connection made anew.
+        if (PQstatus(c) != CONNECTION_BAD) throw;
+        PQreset(c);
+    }
+    return f(static_cast<pg_conn*>(c));
 }
 
 void PostgresStore::Release(pg_conn* c) {
@@ -196,172 +211,187 @@ void PostgresStore::Release(pg_conn* c) {
 
 std::optional<Account> PostgresStore::FindOrCreateAccount(const std::string& titleId, const std::string& customIdHash,
                                                           bool create, const std::string& newPlayerId, bool& created) {
-    Lease c(*this);
-    created = false;
-    if (create) {
-        // Two first logins of one id at once: one inserts, the other finds it below.
-        Result add = Run(c,
-                         "INSERT INTO accounts(player_id, title_id, custom_hash) VALUES($1, $2, $3) "
-                         "ON CONFLICT (title_id, custom_hash) DO NOTHING RETURNING player_id",
-                         {newPlayerId, titleId, customIdHash});
-        if (Rows(add) == 1) {
-            created = true;
-            return Account{newPlayerId, titleId, ""};
+    return Call([&](pg_conn* c) -> std::optional<Account> {
+        created = false;
+        if (create) {
+            // Two first logins of one id at once: one inserts, the other finds it below.
+            Result add = Run(c,
+                             "INSERT INTO accounts(player_id, title_id, custom_hash) VALUES($1, $2, $3) "
+                             "ON CONFLICT (title_id, custom_hash) DO NOTHING RETURNING player_id",
+                             {newPlayerId, titleId, customIdHash});
+            if (Rows(add) == 1) {
+                created = true;
+                return Account{newPlayerId, titleId, ""};
+            }
         }
-    }
-    Result find = Run(c, "SELECT player_id, display_name FROM accounts WHERE title_id = $1 AND custom_hash = $2",
-                      {titleId, customIdHash});
-    if (Rows(find) == 0) return std::nullopt;
-    return Account{Text(find, 0, 0), titleId, Text(find, 0, 1)};
+        Result find = Run(c, "SELECT player_id, display_name FROM accounts WHERE title_id = $1 AND custom_hash = $2",
+                          {titleId, customIdHash});
+        if (Rows(find) == 0) return std::nullopt;
+        return Account{Text(find, 0, 0), titleId, Text(find, 0, 1)};
+    });
 }
 
 void PostgresStore::AddSession(const std::string& tokenHash, const std::string& playerId, std::int64_t expiresMs) {
-    Lease c(*this);
-    Run(c, "INSERT INTO sessions(token_hash, player_id, expires_ms) VALUES($1, $2, $3)", {tokenHash, playerId, expiresMs});
+    return Call([&](pg_conn* c) -> void {
+        Run(c, "INSERT INTO sessions(token_hash, player_id, expires_ms) VALUES($1, $2, $3)", {tokenHash, playerId, expiresMs});
+    });
 }
 
 std::optional<Account> PostgresStore::FindSession(const std::string& tokenHash, std::int64_t nowMs) {
-    Lease c(*this);
-    Result find = Run(c,
-                      "SELECT a.player_id, a.title_id, a.display_name FROM sessions s JOIN accounts a "
-                      "ON a.player_id = s.player_id WHERE s.token_hash = $1 AND s.expires_ms > $2",
-                      {tokenHash, nowMs});
-    if (Rows(find) == 0) return std::nullopt;
-    return Account{Text(find, 0, 0), Text(find, 0, 1), Text(find, 0, 2)};
+    return Call([&](pg_conn* c) -> std::optional<Account> {
+        Result find = Run(c,
+                          "SELECT a.player_id, a.title_id, a.display_name FROM sessions s JOIN accounts a "
+                          "ON a.player_id = s.player_id WHERE s.token_hash = $1 AND s.expires_ms > $2",
+                          {tokenHash, nowMs});
+        if (Rows(find) == 0) return std::nullopt;
+        return Account{Text(find, 0, 0), Text(find, 0, 1), Text(find, 0, 2)};
+    });
 }
 
 std::optional<Account> PostgresStore::FindAccount(const std::string& playerId) {
-    Lease c(*this);
-    Result find = Run(c, "SELECT player_id, title_id, display_name FROM accounts WHERE player_id = $1", {playerId});
-    if (Rows(find) == 0) return std::nullopt;
-    return Account{Text(find, 0, 0), Text(find, 0, 1), Text(find, 0, 2)};
+    return Call([&](pg_conn* c) -> std::optional<Account> {
+        Result find = Run(c, "SELECT player_id, title_id, display_name FROM accounts WHERE player_id = $1", {playerId});
+        if (Rows(find) == 0) return std::nullopt;
+        return Account{Text(find, 0, 0), Text(find, 0, 1), Text(find, 0, 2)};
+    });
 }
 
 void PostgresStore::SetDisplayName(const std::string& playerId, const std::string& name) {
-    Lease c(*this);
-    Run(c, "UPDATE accounts SET display_name = $1 WHERE player_id = $2", {name, playerId});
+    return Call([&](pg_conn* c) -> void {
+        Run(c, "UPDATE accounts SET display_name = $1 WHERE player_id = $2", {name, playerId});
+    });
 }
 
 bool PostgresStore::PutUserData(const std::string& playerId, const std::vector<StoredData>& items, int maxKeys) {
-    Lease c(*this);
-    Transaction t(c);
-    LockPlayer(c, playerId);
-    for (const StoredData& d : items) {
-        Run(c,
-            "INSERT INTO user_data(player_id, key, value, public) VALUES($1, $2, $3, $4) "
-            "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, public = excluded.public",
-            {playerId, d.key, d.value, d.isPublic ? 1 : 0});
-    }
-    Result count = Run(c, "SELECT COUNT(*) FROM user_data WHERE player_id = $1", {playerId});
-    if (Int(count, 0, 0) > maxKeys) return false;
-    t.Commit();
-    return true;
+    return Call([&](pg_conn* c) -> bool {
+        Transaction t(c);
+        LockPlayer(c, playerId);
+        for (const StoredData& d : items) {
+            Run(c,
+                "INSERT INTO user_data(player_id, key, value, public) VALUES($1, $2, $3, $4) "
+                "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, public = excluded.public",
+                {playerId, d.key, d.value, d.isPublic ? 1 : 0});
+        }
+        Result count = Run(c, "SELECT COUNT(*) FROM user_data WHERE player_id = $1", {playerId});
+        if (Int(count, 0, 0) > maxKeys) return false;
+        t.Commit();
+        return true;
+    });
 }
 
 std::vector<StoredData> PostgresStore::GetUserData(const std::string& playerId, const std::vector<std::string>& keys) {
-    Lease c(*this);
-    std::vector<StoredData> out;
-    for (const std::string& key : keys) {
-        Result get = Run(c, "SELECT value, public FROM user_data WHERE player_id = $1 AND key = $2", {playerId, key});
-        if (Rows(get) == 1) out.push_back({key, Text(get, 0, 0), Int(get, 0, 1) != 0});
-    }
-    return out;
+    return Call([&](pg_conn* c) -> std::vector<StoredData> {
+        std::vector<StoredData> out;
+        for (const std::string& key : keys) {
+            Result get = Run(c, "SELECT value, public FROM user_data WHERE player_id = $1 AND key = $2", {playerId, key});
+            if (Rows(get) == 1) out.push_back({key, Text(get, 0, 0), Int(get, 0, 1) != 0});
+        }
+        return out;
+    });
 }
 
 std::vector<StatRow> PostgresStore::GetStatistics(const std::string& playerId,
                                                   const std::vector<std::pair<std::string, std::int64_t>>& names) {
-    Lease c(*this);
-    std::vector<StatRow> out;
-    for (const auto& [name, version] : names) {
-        Result get = Run(c, "SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2 AND version = $3",
-                         {playerId, name, version});
-        if (Rows(get) == 1) out.push_back({name, version, Int(get, 0, 0), Int(get, 0, 1)});
-    }
-    return out;
+    return Call([&](pg_conn* c) -> std::vector<StatRow> {
+        std::vector<StatRow> out;
+        for (const auto& [name, version] : names) {
+            Result get = Run(c, "SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2 AND version = $3",
+                             {playerId, name, version});
+            if (Rows(get) == 1) out.push_back({name, version, Int(get, 0, 0), Int(get, 0, 1)});
+        }
+        return out;
+    });
 }
 
 std::vector<StatRow> PostgresStore::UpdateStatistics(const std::string& playerId, const std::string& titleId,
                                                      const std::vector<StatWrite>& writes, std::int64_t nowMs) {
-    Lease c(*this);
-    Transaction t(c);
-    LockPlayer(c, playerId);
-    std::vector<StatRow> out;
-    for (const StatWrite& w : writes) {
-        std::optional<std::int64_t> old;
-        std::int64_t reached = nowMs;
-        Result get = Run(c, "SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2 AND version = $3",
-                         {playerId, w.name, w.version});
-        if (Rows(get) == 1) {
-            old = Int(get, 0, 0);
-            reached = Int(get, 0, 1);
+    return Call([&](pg_conn* c) -> std::vector<StatRow> {
+        Transaction t(c);
+        LockPlayer(c, playerId);
+        std::vector<StatRow> out;
+        for (const StatWrite& w : writes) {
+            std::optional<std::int64_t> old;
+            std::int64_t reached = nowMs;
+            Result get = Run(c, "SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2 AND version = $3",
+                             {playerId, w.name, w.version});
+            if (Rows(get) == 1) {
+                old = Int(get, 0, 0);
+                reached = Int(get, 0, 1);
+            }
+            const std::int64_t value = Aggregate(w.aggregation, old, w.value);
+            if (!old || value != *old) reached = nowMs;
+            Run(c,
+                "INSERT INTO statistics(title_id, name, version, player_id, value, reached_ms) VALUES($1, $2, $3, $4, $5, $6) "
+                "ON CONFLICT (player_id, name, version) DO UPDATE SET value = excluded.value, reached_ms = excluded.reached_ms",
+                {titleId, w.name, w.version, playerId, value, reached});
+            out.push_back({w.name, w.version, value, reached});
         }
-        const std::int64_t value = Aggregate(w.aggregation, old, w.value);
-        if (!old || value != *old) reached = nowMs;
-        Run(c,
-            "INSERT INTO statistics(title_id, name, version, player_id, value, reached_ms) VALUES($1, $2, $3, $4, $5, $6) "
-            "ON CONFLICT (player_id, name, version) DO UPDATE SET value = excluded.value, reached_ms = excluded.reached_ms",
-            {titleId, w.name, w.version, playerId, value, reached});
-        out.push_back({w.name, w.version, value, reached});
-    }
-    t.Commit();
-    return out;
+        t.Commit();
+        return out;
+    });
 }
 
 std::vector<BoardEntry> PostgresStore::Top(const std::string& titleId, const std::string& name, std::int64_t version,
                                            int start, int count) {
-    Lease c(*this);
-    const std::string sql = std::string(kBoardColumns) +
-                            "WHERE s.title_id = $1 AND s.name = $2 AND s.version = $3 "
-                            "ORDER BY s.value DESC, s.reached_ms ASC, s.player_id ASC LIMIT $4 OFFSET $5";
-    Result top = Run(c, sql.c_str(), {titleId, name, version, count, start});
-    std::vector<BoardEntry> out;
-    for (int row = 0; row < Rows(top); ++row)
-        out.push_back({start + row, Text(top, row, 0), Text(top, row, 1), Int(top, row, 2), Bool(top, row, 3)});
-    return out;
+    return Call([&](pg_conn* c) -> std::vector<BoardEntry> {
+        const std::string sql = std::string(kBoardColumns) +
+                                "WHERE s.title_id = $1 AND s.name = $2 AND s.version = $3 "
+                                "ORDER BY s.value DESC, s.reached_ms ASC, s.player_id ASC LIMIT $4 OFFSET $5";
+        Result top = Run(c, sql.c_str(), {titleId, name, version, count, start});
+        std::vector<BoardEntry> out;
+        for (int row = 0; row < Rows(top); ++row)
+            out.push_back({start + row, Text(top, row, 0), Text(top, row, 1), Int(top, row, 2), Bool(top, row, 3)});
+        return out;
+    });
 }
 
 std::optional<int> PostgresStore::Position(const std::string& titleId, const std::string& name, std::int64_t version,
                                            const std::string& playerId) {
-    Lease c(*this);
-    Result own = Run(c,
-                     "SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2 AND version = $3 "
-                     "AND title_id = $4",
-                     {playerId, name, version, titleId});
-    if (Rows(own) == 0) return std::nullopt;
-    const std::int64_t value = Int(own, 0, 0), reached = Int(own, 0, 1);
-    Result ahead = Run(c,
-                       "SELECT COUNT(*) FROM statistics WHERE title_id = $1 AND name = $2 AND version = $3 AND (value > $4 "
-                       "OR (value = $4 AND (reached_ms < $5 OR (reached_ms = $5 AND player_id < $6))))",
-                       {titleId, name, version, value, reached, playerId});
-    return static_cast<int>(Int(ahead, 0, 0));
+    return Call([&](pg_conn* c) -> std::optional<int> {
+        Result own = Run(c,
+                         "SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2 AND version = $3 "
+                         "AND title_id = $4",
+                         {playerId, name, version, titleId});
+        if (Rows(own) == 0) return std::nullopt;
+        const std::int64_t value = Int(own, 0, 0), reached = Int(own, 0, 1);
+        Result ahead = Run(c,
+                           "SELECT COUNT(*) FROM statistics WHERE title_id = $1 AND name = $2 AND version = $3 AND (value > $4 "
+                           "OR (value = $4 AND (reached_ms < $5 OR (reached_ms = $5 AND player_id < $6))))",
+                           {titleId, name, version, value, reached, playerId});
+        return static_cast<int>(Int(ahead, 0, 0));
+    });
 }
 
 int PostgresStore::Count(const std::string& titleId, const std::string& name, std::int64_t version) {
-    Lease c(*this);
-    Result count = Run(c, "SELECT COUNT(*) FROM statistics WHERE title_id = $1 AND name = $2 AND version = $3",
-                       {titleId, name, version});
-    return static_cast<int>(Int(count, 0, 0));
+    return Call([&](pg_conn* c) -> int {
+        Result count = Run(c, "SELECT COUNT(*) FROM statistics WHERE title_id = $1 AND name = $2 AND version = $3",
+                           {titleId, name, version});
+        return static_cast<int>(Int(count, 0, 0));
+    });
 }
 
 std::vector<std::string> PostgresStore::Achievements(const std::string& playerId) {
-    Lease c(*this);
-    Result get = Run(c, "SELECT id FROM achievements WHERE player_id = $1 ORDER BY id", {playerId});
-    std::vector<std::string> out;
-    for (int row = 0; row < Rows(get); ++row) out.push_back(Text(get, row, 0));
-    return out;
+    return Call([&](pg_conn* c) -> std::vector<std::string> {
+        Result get = Run(c, "SELECT id FROM achievements WHERE player_id = $1 ORDER BY id", {playerId});
+        std::vector<std::string> out;
+        for (int row = 0; row < Rows(get); ++row) out.push_back(Text(get, row, 0));
+        return out;
+    });
 }
 
 void PostgresStore::UnlockAchievement(const std::string& playerId, const std::string& id, std::int64_t nowMs) {
-    Lease c(*this);
-    Run(c, "INSERT INTO achievements(player_id, id, unlocked_ms) VALUES($1, $2, $3) ON CONFLICT DO NOTHING",
-        {playerId, id, nowMs});
+    return Call([&](pg_conn* c) -> void {
+        Run(c, "INSERT INTO achievements(player_id, id, unlocked_ms) VALUES($1, $2, $3) ON CONFLICT DO NOTHING",
+            {playerId, id, nowMs});
+    });
 }
 
 void PostgresStore::MarkVerified(const std::string& playerId, const std::string& name, std::int64_t version,
                                  std::int64_t value) {
-    Lease c(*this);
-    Run(c, "INSERT INTO verified(player_id, name, version, value) VALUES($1, $2, $3, $4) ON CONFLICT DO NOTHING",
-        {playerId, name, version, value});
+    return Call([&](pg_conn* c) -> void {
+        Run(c, "INSERT INTO verified(player_id, name, version, value) VALUES($1, $2, $3, $4) ON CONFLICT DO NOTHING",
+            {playerId, name, version, value});
+    });
 }
 
 }  // namespace hex::backend

@@ -46,6 +46,9 @@ public:
     class Lease;
 
 private:
+    // Runs `f` on a leased connection, once more on a fresh one when the first had died.
+    template <typename F>
+    auto Call(F&& f);
     pg_conn* Acquire();
     void Release(pg_conn* c);
 

@@ -217,6 +217,27 @@ TEST_P(BackendApiTest, PassingMonday0000UtcEmptiesAWeeklyBoardAndMovesNextReset)
     EXPECT_TRUE(never.body["nextReset"].is_null());
 }
 
+// The shared store's own case: connections the database drops while idle are opened again,
+// and no request fails for it.
+using PostgresStoreTest = BackendApiTest;
+TEST_P(PostgresStoreTest, ConnectionsTheDatabaseDroppedAreOpenedAgain) {
+    const auto [a, ta] = h.Login(Id(1));
+    ASSERT_EQ(Stat(ta, "LADDER1005", 300).status, 200);
+    ASSERT_GT(h.CutStoreConnections(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int k = 0; k < 8; ++k) ASSERT_EQ(Stat(ta, "LADDER1005", 300 + k).status, 200) << k;
+    EXPECT_EQ(Top(ta, "LADDER1005").body["entries"][0]["value"], 307);
+}
+
+std::vector<StoreKind> SharedStores() {
+    std::vector<StoreKind> out;
+    for (StoreKind k : TestedStores())
+        if (k == StoreKind::Postgres) out.push_back(k);
+    return out;
+}
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PostgresStoreTest);
+INSTANTIATE_TEST_SUITE_P(Store, PostgresStoreTest, ::testing::ValuesIn(SharedStores()), StoreNamer());
+
 INSTANTIATE_TEST_SUITE_P(Store, BackendApiTest, ::testing::ValuesIn(TestedStores()), StoreNamer());
 
 TEST(BackendPeriods, ResetMomentsAreMidnightUtc) {

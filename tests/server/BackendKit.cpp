@@ -143,7 +143,8 @@ BackendHarness::BackendHarness(backend::BackendLimits limits, StoreKind kind) : 
         if (server.empty()) throw std::runtime_error("HEXPANSE_TEST_PG is not set");
         _schema = "hexpanse_test_" + tag;
         PostgresRun(server, "CREATE SCHEMA " + _schema);
-        _url = server + (server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + _schema;
+        _url = server + (server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + _schema +
+               "&application_name=" + _schema;
     }
     std::map<std::string, backend::Title> titles;
     backend::BackendConfig config;
@@ -173,6 +174,12 @@ BackendHarness::~BackendHarness() {
 }
 
 std::unique_ptr<backend::BackendStore> BackendHarness::OpenAgain() const { return backend::OpenStore(_url); }
+
+int BackendHarness::CutStoreConnections() const {
+    const std::string cut = PostgresRun(PostgresServer(), "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                                          "WHERE application_name = '" + _schema + "'");
+    return std::stoi(cut);
+}
 
 std::pair<std::string, std::string> BackendHarness::Login(const std::string& customId) {
     HttpClient c(Port());

@@ -68,6 +68,9 @@ public:
     std::string DatabaseBytes() const;
     // A second store on the same database (a restarted server).
     std::unique_ptr<backend::BackendStore> OpenAgain() const;
+    // PostgreSQL: ends the server side of every connection of this harness's store (what a
+    // database restart does to them); answers how many.
+    int CutStoreConnections() const;
 
     std::atomic<std::int64_t> clock{MONDAY_2026_12_21_MS + 3 * 86400000LL + 12 * 3600000LL};  // Thursday noon
     std::filesystem::path dir;
