@@ -1,11 +1,13 @@
 #include "online/CreateRoomPage.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/Log.h"
 #include "battle/Battle.h"
 #include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
+#include "scenes/battle/TestRun.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -139,8 +141,9 @@ void CreateRoomPage::CreateRoom() {
         Log::Error("CreateRoomPage.CreateRoom: no map, size or teams to create a room with");
         return;
     }
-    const std::int32_t mapSeed = Battle::Current().NewSeed();
-    const std::int32_t battleSeed = Battle::Current().NewSeed();
+    std::int32_t mapSeed = Battle::Current().NewSeed();
+    std::int32_t battleSeed = Battle::Current().NewSeed();
+    if (TestRun::RoomSeeds) std::tie(mapSeed, battleSeed) = *TestRun::RoomSeeds;
     const net::Properties props =
         RoomRules::MakeRoomProperties(Device::AppVersion(), mapSeed, battleSeed, map->Entry(), groups->groups,
                                       TimeConfig->Current(), LockFog && LockFog->IsOn(), ClientMore && ClientMore->IsOn());

@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
 
 namespace hex {
 

@@ -7,7 +7,7 @@
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "online/CreateRoomPage.h"
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
 
 namespace hex {
 namespace {
