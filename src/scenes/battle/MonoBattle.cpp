@@ -137,7 +137,9 @@ void MonoBattle::Update(float dt) {
         Hub::Instance().Update();
         core.Update(dt);
     }
-    if (core.Mode() == BattleMode::Playback && core.IsMyTurn() && PopupEmpty()) {
+    // Any person's turn takes the record's next move: an online record holds every person's.
+    const Player* op = core.Operator();
+    if (core.Mode() == BattleMode::Playback && op != nullptr && op->Automator == 0 && PopupEmpty()) {
         _timer -= dt;
         if (_timer <= 0) {
             _timer = REPLAY_INTERVAL;

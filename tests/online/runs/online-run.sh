@@ -1,0 +1,117 @@
+#!/bin/sh
+# Online battles on loopback: a real room server, one headless copy of the game that creates the
+# room, and copies of the headless tool that join it by name. The copies' digest lines must agree
+# round by round, and each archived record must replay, in the tool and in the game, to the final
+# digest its copy wrote.
+#   online-run.sh RUN GAME CLI SERVER SERVER_CONFIG SCRIPTS OUT
+#   RUN 1: "2v2" of 4 seats, 15 s turns: A (game, hand) and B (tool, hand) against C (tool, its
+#          turns time out) and an easy computer.
+set -eu
+run=$1 game=$2 cli=$3 server=$4 config=$5 scripts=$6 out=$7
+rm -rf "$out"
+mkdir -p "$out/shots-a"
+"$server" --config "$config" --rooms-port 0 >"$out/server.out" 2>"$out/server.log" </dev/null &
+spid=$!
+pids=""
+cleanup() {
+  for p in $pids; do kill "$p" 2>/dev/null || true; done
+  kill "$spid" 2>/dev/null || true
+}
+trap cleanup EXIT
+i=0
+while ! grep -q '^rooms listening on [0-9]*$' "$out/server.out" 2>/dev/null; do
+  i=$((i + 1)); [ $i -lt 200 ] || { echo "the room server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
+  sleep 0.05
+done
+port=$(sed -n 's/^rooms listening on \([0-9]*\)$/\1/p' "$out/server.out")
+url="ws://127.0.0.1:$port/"
+fail=0
+say() { echo "$*" >&2; fail=1; }
+
+# The game creates the room; the seeds make the map the same from run to run.
+HEXPANSE_ROOMS_URL=$url "$game" --headless --fixed-dt --paced --fast-battle --data-dir "$out/a" --shots "$out/shots-a" \
+  --script "$scripts/host-2v2.script" --test-hand --digest-log "$out/a.digest" --room-seeds 424242,171717 \
+  --end-quit 2.5 >"$out/a.log" 2>&1 &
+apid=$!
+pids="$apid"
+
+# The room's name, once the lobby lists it.
+room=""
+i=0
+while [ -z "$room" ]; do
+  i=$((i + 1)); [ $i -lt 300 ] || { echo "no room was listed" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
+  sleep 0.1
+  room=$("$cli" rooms --url "$url" 2>/dev/null | sed -n 's/.*"rooms":\[{.*"name":"\([^"]*\)".*/\1/p')
+done
+
+# One tool copy at a time, so the slots are taken in this order.
+join() {  # name id extra...
+  n=$1 id=$2; shift 2
+  "$cli" online --url "$url" --room "$room" --name "$n" --id "$id" --data-dir "$out/$n" --digest-log "$out/$n.digest" \
+    --timeout 120 "$@" >"$out/$n.json" 2>"$out/$n.log" &
+  last=$!
+  pids="$pids $last"
+  i=0
+  while ! grep -q "online: in room" "$out/$n.log" 2>/dev/null; do
+    i=$((i + 1)); [ $i -lt 200 ] || { echo "copy $n did not get into the room" >&2; cat "$out/$n.log" >&2; exit 1; }
+    sleep 0.05
+  done
+}
+case $run in
+  1)
+    join b cli-b
+    bpid=$last
+    join c cli-c --idle --turn-seconds 1
+    cpid=$last
+    tools="b c"
+    ;;
+  *) echo "no run $run" >&2; exit 2 ;;
+esac
+
+arc=0; wait $apid || arc=$?
+[ $arc -eq 0 ] || say "copy A exited with $arc"
+for n in $tools; do
+  eval "p=\$${n}pid"
+  rc=0; wait "$p" || rc=$?
+  [ $rc -eq 0 ] || say "copy $n exited with $rc: $(tail -n 3 "$out/$n.log")"
+done
+
+# Every round line agrees between the copies (the end lines are each copy's own, see below).
+grep '^round ' "$out/a.digest" >"$out/a.rounds" || true
+[ -s "$out/a.rounds" ] || say "copy A wrote no round lines"
+for n in $tools; do
+  grep '^round ' "$out/$n.digest" >"$out/$n.rounds" || true
+  cmp -s "$out/a.rounds" "$out/$n.rounds" || { say "copies A and $n disagree:"; diff "$out/a.rounds" "$out/$n.rounds" | head -n 5 >&2; }
+done
+grep -q 'rejected a remote instruction' "$out/a.log" && say "copy A rejected a remote instruction"
+for n in $tools; do
+  grep -q 'rejected a remote instruction' "$out/$n.log" && say "copy $n rejected a remote instruction"
+done
+
+# Each copy's archived record replays to the end line that copy wrote.
+replay_tool() {  # name
+  want=$(sed -n 's/^end [0-9]* //p' "$out/$1.digest")
+  [ -n "$want" ] || { say "copy $1 wrote no end line"; return; }
+  got=$("$cli" replay --archived ar0 --data-dir "$out/$1" | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p')
+  [ "$got" = "$want" ] || say "copy $1's record replays in the tool to $got, not $want"
+}
+replay_tool a
+for n in $tools; do replay_tool "$n"; done
+# And in the game, for the game's copy and one tool copy.
+replay_game() {  # name
+  want=$(sed -n 's/^end [0-9]* //p' "$out/$1.digest")
+  printf '0.5 timescale 40\n2500 quit\n' >"$out/replay.script"
+  "$game" --headless --fixed-dt --data-dir "$out/$1" --replay ar0 --digest "$out/$1.replayed" --end-quit 0.1 \
+    --script "$out/replay.script" --seconds 3000 --shots "$out" >"$out/$1.replay.log" 2>&1 || say "the game's replay of $1 failed"
+  got=$(cat "$out/$1.replayed" 2>/dev/null || true)
+  [ "$got" = "$want" ] || say "copy $1's record replays in the game to '$got', not $want"
+}
+replay_game a
+replay_game b
+
+if [ $fail -ne 0 ]; then
+  echo "--- A"; tail -n 40 "$out/a.log"
+  for n in $tools; do echo "--- $n"; tail -n 20 "$out/$n.log"; done
+  exit 1
+fi
+echo "run $run: $(wc -l <"$out/a.rounds") rounds agree between A and $tools through $url"
