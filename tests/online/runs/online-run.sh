@@ -6,8 +6,15 @@
 #   online-run.sh RUN GAME CLI SERVER SERVER_CONFIG SCRIPTS OUT
 #   RUN 1: "2v2" of 4 seats, 15 s turns: A (game, hand) and B (tool, hand) against C (tool, its
 #          turns time out) and an easy computer.
+#   RUN 3: "FFA" of 12 seats: A (game) and eleven tool copies, all with the hand; the server is
+#          killed in round 4: nobody crashes, the tool copies say they lost the service.
 set -eu
 run=$1 game=$2 cli=$3 server=$4 config=$5 scripts=$6 out=$7
+case $run in
+  1) hostscript=host-2v2.script ;;
+  3) hostscript=host-ffa12.script ;;
+  *) echo "no run $run" >&2; exit 2 ;;
+esac
 rm -rf "$out"
 mkdir -p "$out/shots-a"
 "$server" --config "$config" --rooms-port 0 >"$out/server.out" 2>"$out/server.log" </dev/null &
@@ -30,7 +37,7 @@ say() { echo "$*" >&2; fail=1; }
 
 # The game creates the room; the seeds make the map the same from run to run.
 HEXPANSE_ROOMS_URL=$url "$game" --headless --fixed-dt --paced --fast-battle --data-dir "$out/a" --shots "$out/shots-a" \
-  --script "$scripts/host-2v2.script" --test-hand --digest-log "$out/a.digest" --room-seeds 424242,171717 \
+  --script "$scripts/$hostscript" --test-hand --digest-log "$out/a.digest" --room-seeds 424242,171717 \
   --end-quit 2.5 >"$out/a.log" 2>&1 &
 apid=$!
 pids="$apid"
@@ -51,67 +58,102 @@ join() {  # name id extra...
     --timeout 120 "$@" >"$out/$n.json" 2>"$out/$n.log" &
   last=$!
   pids="$pids $last"
+  eval "${n}pid=$last"
   i=0
   while ! grep -q "online: in room" "$out/$n.log" 2>/dev/null; do
     i=$((i + 1)); [ $i -lt 200 ] || { echo "copy $n did not get into the room" >&2; cat "$out/$n.log" >&2; exit 1; }
     sleep 0.05
   done
 }
+
 case $run in
   1)
     join b cli-b
-    bpid=$last
     join c cli-c --idle --turn-seconds 1
-    cpid=$last
     tools="b c"
+    arc=0; wait $apid || arc=$?
+    [ $arc -eq 0 ] || say "copy A exited with $arc"
+    for n in $tools; do
+      eval "p=\$${n}pid"
+      rc=0; wait "$p" || rc=$?
+      [ $rc -eq 0 ] || say "copy $n exited with $rc: $(tail -n 3 "$out/$n.log")"
+    done
     ;;
-  *) echo "no run $run" >&2; exit 2 ;;
+  3)
+    tools=""
+    for k in 1 2 3 4 5 6 7 8 9 10 11; do
+      join t$k cli-t$k
+      tools="$tools t$k"
+    done
+    # Into round 4, then the service goes away under everybody.
+    i=0
+    rounds() { if [ -f "$out/a.digest" ]; then grep -c '^round ' "$out/a.digest" || true; else echo 0; fi; }
+    while [ "$(rounds)" -lt 3 ]; do
+      i=$((i + 1)); [ $i -lt 600 ] || { echo "the battle did not reach round 4" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
+      sleep 0.1
+    done
+    kill "$spid"
+    wait "$spid" 2>/dev/null || true
+    for n in $tools; do
+      eval "p=\$${n}pid"
+      rc=0; wait "$p" || rc=$?
+      [ $rc -eq 1 ] || say "copy $n exited with $rc, not 1"
+      grep -q "lost the room service" "$out/$n.log" || say "copy $n did not say it lost the service"
+    done
+    sleep 2
+    kill -0 $apid 2>/dev/null || say "copy A is gone after the server"
+    kill -TERM $apid 2>/dev/null || true
+    arc=0; wait $apid || arc=$?
+    [ $arc -eq 0 ] || say "copy A exited with $arc after the server went away"
+    ;;
 esac
 
-arc=0; wait $apid || arc=$?
-[ $arc -eq 0 ] || say "copy A exited with $arc"
-for n in $tools; do
-  eval "p=\$${n}pid"
-  rc=0; wait "$p" || rc=$?
-  [ $rc -eq 0 ] || say "copy $n exited with $rc: $(tail -n 3 "$out/$n.log")"
-done
-
 # Every round line agrees between the copies (the end lines are each copy's own, see below).
+# Where the run stops the battle, a copy may be a round further than another: the shorter list
+# must be the start of the longer.
 grep '^round ' "$out/a.digest" >"$out/a.rounds" || true
 [ -s "$out/a.rounds" ] || say "copy A wrote no round lines"
 for n in $tools; do
-  grep '^round ' "$out/$n.digest" >"$out/$n.rounds" || true
-  cmp -s "$out/a.rounds" "$out/$n.rounds" || { say "copies A and $n disagree:"; diff "$out/a.rounds" "$out/$n.rounds" | head -n 5 >&2; }
+  grep '^round ' "$out/$n.digest" >"$out/$n.rounds" 2>/dev/null || true
+  la=$(wc -l <"$out/a.rounds") ln=$(wc -l <"$out/$n.rounds")
+  common=$((la < ln ? la : ln))
+  [ "$common" -gt 0 ] || { say "copy $n wrote no round lines"; continue; }
+  [ "$run" -ne 1 ] || [ "$la" -eq "$ln" ] || say "copies A and $n wrote $la and $ln round lines"
+  head -n "$common" "$out/a.rounds" >"$out/a.common"
+  head -n "$common" "$out/$n.rounds" >"$out/$n.common"
+  cmp -s "$out/a.common" "$out/$n.common" || { say "copies A and $n disagree:"; diff "$out/a.common" "$out/$n.common" | head -n 5 >&2; }
 done
-grep -q 'rejected a remote instruction' "$out/a.log" && say "copy A rejected a remote instruction"
+if grep -q 'rejected a remote instruction' "$out/a.log"; then say "copy A rejected a remote instruction"; fi
 for n in $tools; do
-  grep -q 'rejected a remote instruction' "$out/$n.log" && say "copy $n rejected a remote instruction"
+  if grep -q 'rejected a remote instruction' "$out/$n.log"; then say "copy $n rejected a remote instruction"; fi
 done
 
-# Each copy's archived record replays to the end line that copy wrote.
-replay_tool() {  # name
-  want=$(sed -n 's/^end [0-9]* //p' "$out/$1.digest")
-  [ -n "$want" ] || { say "copy $1 wrote no end line"; return; }
-  got=$("$cli" replay --archived ar0 --data-dir "$out/$1" | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p')
-  [ "$got" = "$want" ] || say "copy $1's record replays in the tool to $got, not $want"
-}
-replay_tool a
-for n in $tools; do replay_tool "$n"; done
-# And in the game, for the game's copy and one tool copy.
-replay_game() {  # name
-  want=$(sed -n 's/^end [0-9]* //p' "$out/$1.digest")
+if [ "$run" -eq 1 ]; then
+  # Each copy's archived record replays to the end line that copy wrote.
+  replay_tool() {  # name
+    want=$(sed -n 's/^end [0-9]* //p' "$out/$1.digest")
+    [ -n "$want" ] || { say "copy $1 wrote no end line"; return; }
+    got=$("$cli" replay --archived ar0 --data-dir "$out/$1" | sed -n 's/.*"hash":"\([0-9a-f]*\)".*/\1/p')
+    [ "$got" = "$want" ] || say "copy $1's record replays in the tool to $got, not $want"
+  }
+  replay_tool a
+  for n in $tools; do replay_tool "$n"; done
+  # And in the game, for the game's copy and one tool copy.
   printf '0.5 timescale 40\n2500 quit\n' >"$out/replay.script"
-  "$game" --headless --fixed-dt --data-dir "$out/$1" --replay ar0 --digest "$out/$1.replayed" --end-quit 0.1 \
-    --script "$out/replay.script" --seconds 3000 --shots "$out" >"$out/$1.replay.log" 2>&1 || say "the game's replay of $1 failed"
-  got=$(cat "$out/$1.replayed" 2>/dev/null || true)
-  [ "$got" = "$want" ] || say "copy $1's record replays in the game to '$got', not $want"
-}
-replay_game a
-replay_game b
+  replay_game() {  # name
+    want=$(sed -n 's/^end [0-9]* //p' "$out/$1.digest")
+    "$game" --headless --fixed-dt --data-dir "$out/$1" --replay ar0 --digest "$out/$1.replayed" --end-quit 0.1 \
+      --script "$out/replay.script" --seconds 3000 --shots "$out" >"$out/$1.replay.log" 2>&1 || say "the game's replay of $1 failed"
+    got=$(cat "$out/$1.replayed" 2>/dev/null || true)
+    [ "$got" = "$want" ] || say "copy $1's record replays in the game to '$got', not $want"
+  }
+  replay_game a
+  replay_game b
+fi
 
 if [ $fail -ne 0 ]; then
   echo "--- A"; tail -n 40 "$out/a.log"
   for n in $tools; do echo "--- $n"; tail -n 20 "$out/$n.log"; done
   exit 1
 fi
-echo "run $run: $(wc -l <"$out/a.rounds") rounds agree between A and $tools through $url"
+echo "run $run: $(wc -l <"$out/a.rounds") rounds agree between A and$tools through $url"

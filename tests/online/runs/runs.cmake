@@ -1,7 +1,7 @@
 # Online battles end to end: a room server on loopback, a headless copy of the game and copies of
 # the headless tool in one room; digest lines compared, records replayed.
 if(TARGET hexpanse AND TARGET hexpanse-server AND TARGET hexpanse-cli)
-  foreach(run 1)
+  foreach(run 1 3)
     add_test(NAME online.run${run}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/online-run.sh ${run} $<TARGET_FILE:hexpanse> $<TARGET_FILE:hexpanse-cli>
         $<TARGET_FILE:hexpanse-server> ${PROJECT_SOURCE_DIR}/tests/online/net/rooms-fixture.json ${CMAKE_CURRENT_LIST_DIR}
