@@ -139,6 +139,7 @@ bool RoomPage::Init() {
     }
     _values = values;
     const std::string name = net.RoomName();
+    Log::Info("RoomPage: in room '" + name + "'");
     const std::size_t dash = name.rfind('-');
     if (Title) Title->Text = dash == std::string::npos ? name : name.substr(0, dash);
     if (Subtitle) Subtitle->Text = net.CloudRegion();

@@ -508,6 +508,7 @@ void BattlePage::Notify(const Notification& n) {
 }
 
 void BattlePage::ShowDefeatNotice(const std::string& text) {
+    Log::Info("BattlePage: " + text);
     Sound(AssetName::UI_Error);
     if (DefeatTips == nullptr) return;
     Tweens::Kill(DefeatTips);

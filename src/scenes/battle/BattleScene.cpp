@@ -175,7 +175,8 @@ const char* BattleLaunch::Help() {
            "  --room-seeds MS,BS a room created here gets these map and battle seeds\n"
            "  --turn-seconds S   the local person's online turn times out after S seconds\n"
            "  --end-quit SECS    SECS after a battle ends, save result.png in the shots folder and quit\n"
-           "  --fast-battle      with --paced, battles themselves run unpaced (lockstep keeps copies together)\n"
+           "  --fast-battle      battles run unpaced (lockstep keeps copies together) and computer moves\n"
+           "                     are not held for the eye\n"
            "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
 }
 
