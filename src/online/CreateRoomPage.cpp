@@ -8,6 +8,8 @@
 #include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
 #include "scenes/battle/TestRun.h"
+#include "scenes/frontend/PopupRootCtrl.h"
+#include "scenes/frontend/PlaygroundPage.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -154,6 +156,18 @@ void CreateRoomPage::CreateRoom() {
     net.CreateRoom(name, size->MaxPlayers(), props);
 }
 
+void CreateRoomPage::ShowMapDetail() {
+    const LadderMapTableData* map = LadderRow(MapConfig ? MapConfig->Current() : 0);
+    PopupRootCtrl* root = PopupRootCtrl::Instance();
+    if (map == nullptr || root == nullptr) return;
+    std::unique_ptr<Node> made = Templates::Build(AssetName::MapDetail);
+    auto* detail = made ? made->Get<MapDetailCtrl>() : nullptr;
+    if (detail == nullptr) return;
+    detail->Init(*map);
+    root->PushSubPanel(std::move(made), false, true, 0.75f);
+    Frontend::Sound(AssetName::UI_Click);
+}
+
 void CreateRoomPage::Close() {
     Frontend::Sound(AssetName::UI_Click);
     GetNode()->SetActive(false);
@@ -216,6 +230,9 @@ std::unique_ptr<Node> BuildCreateRoomPage() {
     ctrl->MapIcon2->SetActive(false);
     ctrl->MapName = AddText(static_cast<UiNode*>(body->Find("MapConfig")), "MapName", {0, -115}, {600, 60}, 42,
                             Color::White(), true);
+    Button* detail = AddButton(static_cast<UiNode*>(body->Find("MapConfig")), "Detail", {250, -115}, {64, 64}, "i",
+                               PanelStyle::ACCENT);
+    detail->AddListener([ctrl] { ctrl->ShowMapDetail(); });
 
     ctrl->SizeConfig = AddSelector(body, "SizeConfig", 280, 200, &d);
     ctrl->SizeName = AddText(d, "SizeName", {0, Y}, {600, 90}, 50, Color::White(), true);
