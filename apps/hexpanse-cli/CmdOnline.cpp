@@ -164,7 +164,10 @@ int RunOnline(Args& args) {
     Log::Info("online: in room '" + *room + "'");
 
     while (!watch.start && !watch.lost && Clock::now() < deadline) pump();
-    if (!watch.start) return fail(watch.lost ? "lost the room before the start" : "the battle did not start in time");
+    if (!watch.start) {
+        if (!watch.lost) return fail("the battle did not start in time");
+        return fail("lost the room before the start" + (watch.refused.empty() ? std::string() : " (" + watch.refused + ")"));
+    }
     std::shared_ptr<Multiplayer> mine = net.MyMultiplayer();
     if (mine == nullptr || mine->Token != net.Token() || mine->State != MultiplayerState::Human)
         return fail("this copy has no seat in the battle");

@@ -5,7 +5,8 @@
 # digest its copy wrote.
 #   online-run.sh RUN GAME CLI SERVER SERVER_CONFIG SCRIPTS OUT FORGE_PEER
 #   RUN 1: "2v2" of 4 seats, 15 s turns: A (game, hand) and B (tool, hand) against C (tool, its
-#          turns time out) and an easy computer.
+#          turns time out) and an easy computer, put in the slot of a fourth tool copy K, which is
+#          sent back to the list.
 #   RUN 2: "FFA" of 4 seats with a normal computer: A (game, in Chinese), B (tool, hand) and C
 #          (game, its turns time out), and a member that forges and garbles events; C leaves by
 #          the pause panel and gives up on A and B; what the forger sent is dropped.
@@ -77,6 +78,8 @@ case $run in
   1)
     join b cli-b
     join c cli-c --idle --turn-seconds 1
+    # K takes the fourth slot, which A then gives to a computer: K is sent back to the list.
+    join k cli-k
     tools="b c" replayed="b c"
     arc=0; wait $apid || arc=$?
     [ $arc -eq 0 ] || say "copy A exited with $arc"
@@ -85,6 +88,9 @@ case $run in
       rc=0; wait "$p" || rc=$?
       [ $rc -eq 0 ] || say "copy $n exited with $rc: $(tail -n 3 "$out/$n.log")"
     done
+    rc=0; wait $kpid || rc=$?
+    [ $rc -eq 1 ] || say "copy k exited with $rc, not 1"
+    grep -q "lost the room before the start (Kicked)" "$out/k.log" || say "copy k was not removed from the room"
     ;;
   2)
     HEXPANSE_ROOMS_URL=$url "$game" --headless --fixed-dt --paced --data-dir "$out/c" --shots "$out/shots-c" \
