@@ -4,6 +4,7 @@
 
 #include "base/Sort.h"
 #include "battle/Battle.h"
+#include "battle/MapInfoCheck.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 
@@ -129,6 +130,12 @@ std::optional<MapInfo> RoomMapInfo(const RoomValues& values, int capacity, std::
     info.HasFog = values.lockFog;
     info.RoundTime = values.roundTime;
     info.TotalTime = 300;
+    // Seeds and turn time come from another player's client: held to what any map may be.
+    std::string fault;
+    if (!MapInfoCheck::Check(info, &fault)) {
+        if (why) *why = "the room's map: " + fault;
+        return std::nullopt;
+    }
     return info;
 }
 
