@@ -21,7 +21,10 @@
 #include "engine/Touch.h"
 #include "online/GameNetwork.h"
 #include "online/LobbyPage.h"
+#include "scenes/battle/BattlePage.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/battle/TestRun.h"
+#include "engine/Time.h"
 #include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
 #include "scenes/frontend/GatePages.h"
@@ -185,6 +188,11 @@ int main(int argc, char** argv) {
         }
     }
     if (options.Headless) options.Audio = false;
+    hex::TestRun::ShotDir = options.ShotDir;
+    // A fixed-step run's turn clock counts its steps, so a time-out comes after as many frames
+    // however fast the copy runs.
+    if (options.FixedDt > 0)
+        hex::BattlePage::WallTicks = [] { return static_cast<std::int64_t>(hex::Time::RealTime() * 1e7); };
 
     // The deployment's configuration: a bad value is a warning and its default.
     const hex::GameConfig config = hex::GameConfig::Load(configFile.empty() ? hex::GameConfig::DefaultFile() : configFile);

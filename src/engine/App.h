@@ -90,6 +90,8 @@ public:
     bool Render();
     // Resting on or off while running (the rest benchmark compares both).
     void SetResting(bool on) { _options.Rest = on; }
+    // Pacing of a fixed-step run on or off while running (a test run's battle goes flat out).
+    void SetPaced(bool on) { _options.Paced = on; }
     bool Resting() const { return _options.Rest && _options.FixedDt <= 0; }
     // Frames drawn and frames skipped because nothing changed (since Init).
     long long FramesDrawn() const { return _drawn; }

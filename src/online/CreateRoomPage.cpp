@@ -1,11 +1,15 @@
 #include "online/CreateRoomPage.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/Log.h"
 #include "battle/Battle.h"
 #include "battle/BattleSetup.h"
 #include "battle/RandomX.h"
+#include "scenes/battle/TestRun.h"
+#include "scenes/frontend/PopupRootCtrl.h"
+#include "scenes/frontend/PlaygroundPage.h"
 #include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -139,8 +143,9 @@ void CreateRoomPage::CreateRoom() {
         Log::Error("CreateRoomPage.CreateRoom: no map, size or teams to create a room with");
         return;
     }
-    const std::int32_t mapSeed = Battle::Current().NewSeed();
-    const std::int32_t battleSeed = Battle::Current().NewSeed();
+    std::int32_t mapSeed = Battle::Current().NewSeed();
+    std::int32_t battleSeed = Battle::Current().NewSeed();
+    if (TestRun::RoomSeeds) std::tie(mapSeed, battleSeed) = *TestRun::RoomSeeds;
     const net::Properties props =
         RoomRules::MakeRoomProperties(Device::AppVersion(), mapSeed, battleSeed, map->Entry(), groups->groups,
                                       TimeConfig->Current(), LockFog && LockFog->IsOn(), ClientMore && ClientMore->IsOn());
@@ -149,6 +154,18 @@ void CreateRoomPage::CreateRoom() {
                              "-" + std::to_string(map->Entry());
     Frontend::Sound(AssetName::UI_Click);
     net.CreateRoom(name, size->MaxPlayers(), props);
+}
+
+void CreateRoomPage::ShowMapDetail() {
+    const LadderMapTableData* map = LadderRow(MapConfig ? MapConfig->Current() : 0);
+    PopupRootCtrl* root = PopupRootCtrl::Instance();
+    if (map == nullptr || root == nullptr) return;
+    std::unique_ptr<Node> made = Templates::Build(AssetName::MapDetail);
+    auto* detail = made ? made->Get<MapDetailCtrl>() : nullptr;
+    if (detail == nullptr) return;
+    detail->Init(*map);
+    root->PushSubPanel(std::move(made), false, true, 0.75f);
+    Frontend::Sound(AssetName::UI_Click);
 }
 
 void CreateRoomPage::Close() {
@@ -213,6 +230,9 @@ std::unique_ptr<Node> BuildCreateRoomPage() {
     ctrl->MapIcon2->SetActive(false);
     ctrl->MapName = AddText(static_cast<UiNode*>(body->Find("MapConfig")), "MapName", {0, -115}, {600, 60}, 42,
                             Color::White(), true);
+    Button* detail = AddButton(static_cast<UiNode*>(body->Find("MapConfig")), "Detail", {250, -115}, {64, 64}, "i",
+                               PanelStyle::ACCENT);
+    detail->AddListener([ctrl] { ctrl->ShowMapDetail(); });
 
     ctrl->SizeConfig = AddSelector(body, "SizeConfig", 280, 200, &d);
     ctrl->SizeName = AddText(d, "SizeName", {0, Y}, {600, 90}, 50, Color::White(), true);

@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
 
 namespace hex {
 
@@ -40,6 +40,8 @@ public:
     void Start() override;
     void CreateRoom();
     void Close();
+    // The selected map's detail on the popup layer.
+    void ShowMapDetail();
 
     // The sizes offered: one per number of seats, no more seats than base styles.
     static std::vector<int> OfferedSizes();

@@ -10,7 +10,7 @@
 #include "engine/Assets.h"
 #include "online/CreateRoomPage.h"
 #include "online/RoomPage.h"
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
 #include "online/net/GlobalNetwork.h"
 #include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/GlobalScript.h"

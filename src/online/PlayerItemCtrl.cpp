@@ -3,6 +3,7 @@
 #include "battle/BattleCore.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
+#include "scenes/battle/MultiplayerListCtrl.h"
 #include "scenes/frontend/PanelStyle.h"
 
 namespace hex {
@@ -13,7 +14,7 @@ void PlayerItemCtrl::Init(const Player* player) {
         SetSprite(Icon, style->Image());
     const Color c = player->Defeated ? GREYED : TextColor;
     if (Name) {
-        Name->Text = player->Name;
+        Name->Text = ParticipantName(*player);
         Name->SetColor(c);
     }
     if (Power) {

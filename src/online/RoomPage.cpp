@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "battle/Hub.h"
@@ -138,6 +139,7 @@ bool RoomPage::Init() {
     }
     _values = values;
     const std::string name = net.RoomName();
+    Log::Info("RoomPage: in room '" + name + "'");
     const std::size_t dash = name.rfind('-');
     if (Title) Title->Text = dash == std::string::npos ? name : name.substr(0, dash);
     if (Subtitle) Subtitle->Text = net.CloudRegion();
@@ -260,23 +262,17 @@ void RoomPage::EnterBattle(bool host) {
         LeaveWithHint(LocalText::ROOM_ERROR_TITLE(), LocalText::NO_SEAT_CONTENT());
         return;
     }
-    const std::vector<Player> participants = RoomRules::Participants(slots, _values->groups);
     GameHelper::AnalyticsGameStart(BattleMode::Multiplayer, GameData::Instance().TheProfile.UseTileStyle,
                                    info->GameEntry, GameHelper::AnalyticsMapSize(info->MapCol, info->MapRow),
                                    info->MaxPlayers, 1);
-    Hub& hub = Hub::Instance();
-    hub.ClearBuffer();
-    hub.CreateBuffer(static_cast<int>(participants.size()));
-    if (!BattleCore::Instance().InitNew(BattleMode::Multiplayer, *info, participants, mine->Seat, &why)) {
+    const auto present = [&net](const std::string& token) { return net.MemberPresent(token); };
+    if (!RoomRules::BuildBattle(Battle::Current(), *_values, net.RoomCapacity(), slots, *mine, present, &why)) {
         Log::Error("RoomPage.EnterBattle: the room's battle cannot be set up: " + why);
         LeaveWithHint(LocalText::ROOM_ERROR_TITLE(), Format(LocalText::ROOM_ERROR_CONTENT(), why));
         return;
     }
     net.SetBattleBuilt(true);
-    // Seats nobody plays give up, on every copy alike: queued for their turn like a leaver's,
-    // so the record holds each surrender where a replay meets it.
-    for (const std::uint8_t seat : RoomRules::EmptySeats(slots)) hub.Surrender(seat);
-    Log::Info("RoomPage.EnterBattle: seat " + std::to_string(mine->Seat) + " of " + std::to_string(participants.size()) +
+    Log::Info("RoomPage.EnterBattle: seat " + std::to_string(mine->Seat) + " of " + std::to_string(slots.size()) +
               (host ? " (host)" : ""));
     NotificationCenter::Instance().Post(N::NotifySceneJump, std::string("Battle"));
 }

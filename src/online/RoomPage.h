@@ -7,7 +7,7 @@
 #include "battle/Notification.h"
 #include "engine/Node.h"
 #include "engine/Ui.h"
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
 #include "online/net/Multiplayer.h"
 
 namespace hex {

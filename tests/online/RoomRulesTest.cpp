@@ -7,7 +7,10 @@
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "online/CreateRoomPage.h"
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
+#include "base/Storage.h"
+#include "battle/Battle.h"
+#include "records/Session.h"
 
 namespace hex {
 namespace {
@@ -90,6 +93,26 @@ TEST_F(RoomRulesTest, ParticipantsTakeComputersNamesAndStyles) {
     EXPECT_EQ(players[3].Automator, 0);
     EXPECT_EQ(players[3].Style, 103);
     EXPECT_EQ(RoomRules::EmptySeats(slots), (std::vector<std::uint8_t>{4}));
+}
+
+TEST_F(RoomRulesTest, TheBuildGivesUpEmptySeatsAndPersonsWhoLeft) {
+    auto slots = Slots({MultiplayerState::Human, MultiplayerState::Human, MultiplayerState::Easy, MultiplayerState::Open});
+    slots[0]->Token = "me";
+    slots[1]->Token = "gone";
+    std::string why;
+    const auto values = RoomRules::ReadRoomValues(
+        RoomRules::MakeRoomProperties("0.1.0", 11, 22, AnyMapEntry(), 4, 15, false, false), &why);
+    ASSERT_TRUE(values) << why;
+    MemoryKeyValueStore store;
+    Session session;
+    Battle battle(store, session);
+    const auto present = [](const std::string& token) { return token == "me"; };
+    ASSERT_TRUE(RoomRules::BuildBattle(battle, *values, 4, slots, *slots[0], present, &why)) << why;
+    EXPECT_EQ(battle.Core().Mode(), BattleMode::Multiplayer);
+    EXPECT_EQ(battle.Core().MySeat(), 1);
+    // FFA: slot k plays seat k + 1. The leaver and the open seat wait with a surrender each.
+    const std::pair<std::uint8_t, std::size_t> queued[] = {{1, 0}, {2, 1}, {3, 0}, {4, 1}};
+    for (const auto& [seat, length] : queued) EXPECT_EQ(battle.TheHub().QueueLength(seat), length) << "seat " << int(seat);
 }
 
 TEST_F(RoomRulesTest, StartNeedsTwoTeamsWithSomebody) {

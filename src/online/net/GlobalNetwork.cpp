@@ -314,6 +314,12 @@ bool GlobalNetwork::FromMaster(std::int32_t sender) const {
     return _s.client->InRoom() && sender != 0 && sender == _s.client->Room().master;
 }
 
+bool GlobalNetwork::MemberPresent(const std::string& token) const {
+    if (token.empty()) return false;
+    if (token == _token) return true;
+    return _s.client->InRoom() && _s.client->Room().FindNickname(token) != nullptr;
+}
+
 std::shared_ptr<Multiplayer> GlobalNetwork::SlotOfToken(const std::string& token) const {
     if (token.empty()) return nullptr;
     for (const auto& slot : _slots)
@@ -323,6 +329,8 @@ std::shared_ptr<Multiplayer> GlobalNetwork::SlotOfToken(const std::string& token
 
 void GlobalNetwork::OnEventReceived(std::uint8_t code, std::int32_t sender, const Bytes& content) {
     if (code >= 200) return;
+    // Once the battle is built its seats are fixed: slot messages that come late change nothing.
+    if (_battleBuilt && code != Protocol::INSTR) return;
     switch (code) {
         case Protocol::PLAYER_APPLY: ReceiveApply(sender, content); break;
         case Protocol::PLAYER_LIST: ReceiveList(sender, content); break;

@@ -83,6 +83,8 @@ public:
     // surrenders instead of freeing its slot.
     void SetBattleBuilt(bool built) { _battleBuilt = built; }
     bool BattleBuilt() const { return _battleBuilt; }
+    // Whether the person of `token` is in the room (this copy always is).
+    bool MemberPresent(const std::string& token) const;
 
     void OnEventReceived(std::uint8_t code, std::int32_t sender, const Bytes& content);
 

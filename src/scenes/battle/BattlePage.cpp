@@ -24,6 +24,7 @@
 #include "scenes/battle/GameResultCtrl.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MultiplayerListCtrl.h"
+#include "scenes/battle/TestRun.h"
 #include "scenes/battle/DeviceBridge.h"
 #include "scenes/frontend/PanelStyle.h"
 #include "scenes/frontend/PopupRootCtrl.h"
@@ -220,8 +221,12 @@ void BattlePage::FixedUpdate(float) {
     if (core.Mode() == BattleMode::Multiplayer && core.IsMyTurn()) {
         const Player* op = core.Operator();
         const int roundTime = core.TheMapInfo().RoundTime;
+        // A test run may cut the local turn short; the room's turn time stays what it is.
+        const float limit = TestRun::TurnSeconds > 0 && TestRun::TurnSeconds < static_cast<float>(roundTime)
+                                ? TestRun::TurnSeconds
+                                : static_cast<float>(roundTime);
         const bool timeUp = (op != nullptr && op->RoundRemainTime <= 0) ||
-                            Ticks() - _ticks > static_cast<std::int64_t>(roundTime) * TICKS_PER_SECOND;
+                            Ticks() - _ticks > static_cast<std::int64_t>(limit * static_cast<float>(TICKS_PER_SECOND));
         if (timeUp) NextStep();
         if (Line && op != nullptr && roundTime > 0) {
             const float remain = op->RoundRemainTime > 0 ? op->RoundRemainTime : 0;
@@ -503,6 +508,7 @@ void BattlePage::Notify(const Notification& n) {
 }
 
 void BattlePage::ShowDefeatNotice(const std::string& text) {
+    Log::Info("BattlePage: " + text);
     Sound(AssetName::UI_Error);
     if (DefeatTips == nullptr) return;
     Tweens::Kill(DefeatTips);

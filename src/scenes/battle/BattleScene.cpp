@@ -1,5 +1,8 @@
 #include "store/BoundedFile.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/battle/TestRun.h"
+
+#include <cstdlib>
 
 #include <cinttypes>
 #include <cstdio>
@@ -107,6 +110,7 @@ void BuildBattleScene(Scene& scene) {
     battle->PointsCounterAt = [page, counterAt] { return counterAt(page->Points); };
     // The lessons of the first gates; silent in every other battle.
     battleNode->Create<Node>("Tutorial")->Add<TutorialBehaviour>();
+    if (TestRun::Any()) battleNode->Create<Node>("TestRun")->Add<TestRunCtrl>();
 }
 
 void RegisterBattleScene() {
@@ -129,6 +133,16 @@ const char* BattleLaunch::Help() {
            "  --seed N           every clock seed of the run (battles, gifts) is N: repeatable runs; also\n"
            "                     without a battle flag, from the cover (--digest and --export-record too)\n"
            "  --opponents N      computer players of a ladder battle play as number N (255: idle)\n"
+           "Test runs (headless copies that play and compare battles):\n"
+           "  --test-hand        a stand-in that draws no dice plays the local person's turns with the\n"
+           "                     taps' moves (the same battle state gives the same move on every copy)\n"
+           "  --digest-log FILE  write \"round R DIGEST\" as each round ends and \"end R DIGEST\" at the\n"
+           "                     end of each battle (the headless tool writes the same lines)\n"
+           "  --room-seeds MS,BS a room created here gets these map and battle seeds\n"
+           "  --turn-seconds S   the local person's online turn times out after S seconds\n"
+           "  --end-quit SECS    SECS after a battle ends, save result.png in the shots folder and quit\n"
+           "  --fast-battle      battles run unpaced (lockstep keeps copies together) and computer moves\n"
+           "                     are not held for the eye\n"
            "  (--size with a plain number is the ladder map size; WxH is the window size)\n";
 }
 
@@ -179,6 +193,35 @@ std::optional<BattleLaunch> BattleLaunch::Parse(std::vector<std::string>& args, 
         } else if (a == "--replay") {
             launch.Record = value();
             replay = true;
+        } else if (a == "--test-hand" || a == "--fast-battle") {
+            (a == "--test-hand" ? TestRun::Hand : TestRun::FastBattle) = true;
+            seeded = true;
+            continue;
+        } else if (a == "--digest-log") {
+            TestRun::DigestLogFile = value();
+            if (error->empty() && TestRun::DigestLogFile.empty()) *error = "--digest-log needs a file";
+            seeded = true;
+            if (!error->empty()) return std::nullopt;
+            continue;
+        } else if (a == "--room-seeds") {
+            const std::string text = value();
+            std::pair<std::int32_t, std::int32_t> seeds;
+            if (error->empty() && !TestRun::ParseSeeds(text, &seeds))
+                *error = "--room-seeds takes MS,BS: two numbers from 1 to 2147483647";
+            if (!error->empty()) return std::nullopt;
+            TestRun::RoomSeeds = seeds;
+            seeded = true;
+            continue;
+        } else if (a == "--turn-seconds" || a == "--end-quit") {
+            const std::string text = value();
+            char* end = nullptr;
+            const float v = std::strtof(text.c_str(), &end);
+            if (error->empty() && (text.empty() || *end != '\0' || !(v >= 0 && v <= 3600)))
+                *error = a + " takes seconds from 0 to 3600";
+            if (!error->empty()) return std::nullopt;
+            (a == "--turn-seconds" ? TestRun::TurnSeconds : TestRun::EndQuit) = v;
+            seeded = true;
+            continue;
         } else if (a == "--export-record" || a == "--digest") {
             // These also serve a run that starts at the cover and reaches a battle there.
             (a == "--digest" ? launch.DigestTo : launch.ExportTo) = value();

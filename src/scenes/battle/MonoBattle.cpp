@@ -5,6 +5,7 @@
 
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
+#include "scenes/battle/TestRun.h"
 #include "scenes/frontend/UiNotificationName.h"
 #include "content/LocalText.h"
 #include "engine/Assets.h"
@@ -137,7 +138,9 @@ void MonoBattle::Update(float dt) {
         Hub::Instance().Update();
         core.Update(dt);
     }
-    if (core.Mode() == BattleMode::Playback && core.IsMyTurn() && PopupEmpty()) {
+    // Any person's turn takes the record's next move: an online record holds every person's.
+    const Player* op = core.Operator();
+    if (core.Mode() == BattleMode::Playback && op != nullptr && op->Automator == 0 && PopupEmpty()) {
         _timer -= dt;
         if (_timer <= 0) {
             _timer = REPLAY_INTERVAL;
@@ -177,10 +180,21 @@ void MonoBattle::LateUpdate(float /*dt*/) {
 Routine MonoBattle::AutomatorRoutine() {
     for (;;) {
         if (PopupEmpty()) {
-            if (TickAutomators) TickAutomators();
-            else BattleCore::Instance().AI_Tick();
+            if (TickAutomators) {
+                TickAutomators();
+            } else {
+                BattleCore& core = BattleCore::Instance();
+                core.AI_Tick();
+                // A fast test run lets a computer make several moves a step.
+                for (int k = 1; TestRun::FastBattle && k < FAST_TICKS; ++k) {
+                    const Player* op = core.Operator();
+                    if (op == nullptr || op->Automator == 0 || core.Step() == BattleStep::Finish) break;
+                    core.AI_Tick();
+                }
+            }
         }
-        if (_stepByStep && !_skipAIShow) co_await WaitSeconds(AI_SHOW_INTERVAL);
+        // Nor does it hold computer moves for the eye.
+        if (_stepByStep && !_skipAIShow && !TestRun::FastBattle) co_await WaitSeconds(AI_SHOW_INTERVAL);
         else co_await WaitFixedStep();
     }
 }

@@ -29,6 +29,7 @@ public:
     static constexpr float DRAG_THRESHOLD = 256.0f;  // squared pixels: 16 px
     static constexpr float AI_SHOW_INTERVAL = 0.8f;
     static constexpr float REPLAY_INTERVAL = 0.8f;
+    static constexpr int FAST_TICKS = 16;  // computer moves per fixed step in a --fast-battle run
     static constexpr int POOL_SIZE = 6;
 
     static constexpr Color WHITE{1, 1, 1, 1};

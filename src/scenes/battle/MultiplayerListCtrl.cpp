@@ -4,6 +4,7 @@
 #include "battle/NotificationCenter.h"
 #include "scenes/frontend/UiNotificationName.h"
 #include "base/Sort.h"
+#include "content/LocalText.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "engine/Text.h"
@@ -20,12 +21,18 @@ std::string ShortName(const std::string& name, int limit) {
     return EncodeUtf8(cut);
 }
 
+std::string ParticipantName(const Player& player) {
+    if (player.Automator != 0 && player.Name == "电脑" && BattleCore::Instance().Mode() == BattleMode::Multiplayer)
+        return LocalText::COMPUTER();
+    return player.Name;
+}
+
 void MultiplayerClockCtrl::Init(Player* player) {
     _player = player;
     if (player == nullptr) return;
     if (const auto* style = TableDataManager::Get<TileStyleTableData>(TableDataSheet::TileStyle, player->Style))
         SetSprite(Style, style->Image());
-    if (Name != nullptr) Name->Text = ShortName(player->Name);
+    if (Name != nullptr) Name->Text = ShortName(ParticipantName(*player));
     if (Clock != nullptr) Clock->FillAmount = 0;
     const BattleCore& core = BattleCore::Instance();
     const Player* my = core.My();

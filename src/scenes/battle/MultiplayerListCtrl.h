@@ -67,6 +67,9 @@ private:
 
 // A name cut to `limit` characters, the last one an ellipsis, so it fits a narrow row.
 std::string ShortName(const std::string& name, int limit = 12);
+// The name a participant is shown by: an online room's computer, named "电脑" on the wire, shows
+// in the player's own language.
+std::string ParticipantName(const Player& player);
 
 // A row as the column's template builds it.
 std::unique_ptr<UiNode> BuildParticipantRow(float width, float height);

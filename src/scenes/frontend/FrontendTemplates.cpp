@@ -10,6 +10,7 @@ namespace hex {
 
 void RegisterPageTemplates() {
     Templates::Register(AssetName::PlaygroundPage, BuildPlaygroundPage);
+    Templates::Register(AssetName::MapDetail, BuildMapDetail);
     Templates::Register(AssetName::CollectionPage, BuildCollectionPage);
     Templates::Register(AssetName::PurchasePrompt, BuildPurchasePrompt);
     Templates::Register(AssetName::CollectionLite, BuildCollectionLite);

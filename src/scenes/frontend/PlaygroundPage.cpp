@@ -181,6 +181,17 @@ void PlaygroundPage::Close() {
     Frontend::ClosePanel(GetNode());
 }
 
+void MapDetailCtrl::Init(const LadderMapTableData& row) {
+    if (Item == nullptr) return;
+    Item->InitDetail(row);
+    if (Item->UnlockMask != nullptr) Item->UnlockMask->SetActive(false);
+}
+
+void MapDetailCtrl::Close() {
+    Frontend::Sound(AssetName::UI_Click);
+    Frontend::ClosePanel(GetNode());
+}
+
 // ------------------------------------------------------------------------ templates
 
 std::unique_ptr<UiNode> BuildMapItem() {
@@ -234,6 +245,19 @@ std::unique_ptr<Node> BuildPlaygroundPage() {
     // The row template stays hidden; the rows are made from the same builder.
     ctrl->ItemTemplate = static_cast<UiNode*>(content->AddChild(BuildMapItem()));
     ctrl->ItemTemplate->SetName("ItemTemplate");
+    return panel;
+}
+
+std::unique_ptr<Node> BuildMapDetail() {
+    auto panel = MakePanel("MapDetail", {1000, 340});
+    UiNode* p = panel.get();
+    panel->SetColor(Color::Hex(0x22364C));
+    auto* ctrl = panel->Add<MapDetailCtrl>();
+    Node* item = p->AddChild(BuildMapItem());
+    if (auto* row = dynamic_cast<UiNode*>(item)) row->Place({0.5f, 0.5f}, {0, -30}, {900, 230});
+    ctrl->Item = item->Get<MapItemCtrl>();
+    Button* close = AddButton(p, "Close", {440, 125}, {80, 80}, "X", PanelStyle::NEGATIVE, "IconClose");
+    close->AddListener([ctrl] { ctrl->Close(); });
     return panel;
 }
 

@@ -75,7 +75,17 @@ private:
 };
 
 // The row as the gallery's template builds it (also the editor's map detail).
+// A ladder map's detail in a popup: its row with icon, name and description only.
+class MapDetailCtrl final : public Behaviour {
+public:
+    MapItemCtrl* Item = nullptr;
+    void Init(const LadderMapTableData& row);
+    void Close();
+};
+
 std::unique_ptr<UiNode> BuildMapItem();
+// The "MapDetail" panel template.
+std::unique_ptr<Node> BuildMapDetail();
 std::unique_ptr<Node> BuildPlaygroundPage();
 
 }  // namespace hex

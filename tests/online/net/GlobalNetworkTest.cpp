@@ -308,6 +308,39 @@ TEST_F(GlobalNetworkTest, LeaversFreeTheirSlotOrSurrender) {
     EXPECT_EQ(a.net->Multiplayers()[SlotOf(a)->Index]->State, MultiplayerState::Human);
 }
 
+TEST_F(GlobalNetworkTest, OnceTheBattleIsBuiltSlotMessagesChangeNothing) {
+    for (const char* id : {"alpha", "bravo", "charlie"}) Add(id);
+    Fill(3);
+    Peer& a = *peers[0];
+    Peer& b = *peers[1];
+    for (auto& p : peers) {
+        p->net->SetBattleBuilt(true);
+        p->hub.CreateBuffer(3);
+    }
+    std::vector<Multiplayer> before;
+    for (auto& s : b.net->Multiplayers()) before.push_back(*s);
+    // A late change of the master's: a slot closed, the list sent again, another start.
+    Multiplayer& last = *a.net->Multiplayers()[2];
+    last.State = MultiplayerState::Close;
+    last.Token.clear();
+    a.net->SendPlayerInfo(last);
+    a.net->SendPlayerList();
+    a.net->SendBattleInit();
+    const std::uint8_t aSeat = SlotOf(a)->Seat;
+    a.net->SendInstr(Instr(Instr::CODE_EXPAND, aSeat, 1, 2));  // moves still flow
+    ASSERT_TRUE(Wait([&] { return b.hub.QueueLength(aSeat) == 1; }));
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(*b.net->Multiplayers()[k], before[k]);
+    EXPECT_EQ(b.Count(N::ProtocolBattleInit), 0);
+
+    // Who is still in the room decides which persons give up at the build.
+    const std::string cToken = peers[2]->net->Token();
+    EXPECT_TRUE(b.net->MemberPresent(cToken));
+    EXPECT_TRUE(b.net->MemberPresent(b.net->Token()));
+    EXPECT_FALSE(b.net->MemberPresent(""));
+    peers[2]->net->LeaveRoom();
+    ASSERT_TRUE(Wait([&] { return !b.net->MemberPresent(cToken); }));
+}
+
 TEST_F(GlobalNetworkTest, TheNextMasterFreesTheCreatorsSlot) {
     for (const char* id : {"alpha", "bravo", "charlie"}) Add(id);
     Fill(3);

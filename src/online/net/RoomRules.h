@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "online/net/RoomWire.h"
 
 namespace hex {
+
+class Battle;
 
 // One way to split a room's seats into teams.
 struct GroupsItem {
@@ -62,6 +65,17 @@ std::vector<Player> Participants(const std::vector<std::shared_ptr<Multiplayer>>
 bool StartAllowed(const std::vector<std::shared_ptr<Multiplayer>>& slots, int groups);
 // Seats nobody plays (open or closed slots): they give up at the start.
 std::vector<std::uint8_t> EmptySeats(const std::vector<std::shared_ptr<Multiplayer>>& slots);
+// Those and the seats of persons no longer in the room: a leaver before the build sent nothing,
+// so its seat gives up like an empty one.
+std::vector<std::uint8_t> GivingUpSeats(const std::vector<std::shared_ptr<Multiplayer>>& slots,
+                                        const std::function<bool(const std::string& token)>& present);
+
+// Sets the room's battle up on `battle` for the slot `mine` (every copy alike): participants and
+// seats from the slots, a queue per seat, InitNew, and the seats that give up queued for their
+// turn. False (and `why`) when the values or the tables do not make a battle.
+bool BuildBattle(Battle& battle, const RoomValues& values, int capacity,
+                 const std::vector<std::shared_ptr<Multiplayer>>& slots, const Multiplayer& mine,
+                 const std::function<bool(const std::string& token)>& present, std::string* why);
 
 }  // namespace RoomRules
 }  // namespace hex

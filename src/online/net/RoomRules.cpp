@@ -1,8 +1,9 @@
-#include "online/RoomRules.h"
+#include "online/net/RoomRules.h"
 
 #include <charconv>
 
 #include "base/Sort.h"
+#include "battle/Battle.h"
 #include "battle/MapInfoCheck.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -201,6 +202,32 @@ std::vector<std::uint8_t> EmptySeats(const std::vector<std::shared_ptr<Multiplay
     for (const auto& slot : slots)
         if (slot->State == MultiplayerState::Open || slot->State == MultiplayerState::Close) seats.push_back(slot->Seat);
     return seats;
+}
+
+std::vector<std::uint8_t> GivingUpSeats(const std::vector<std::shared_ptr<Multiplayer>>& slots,
+                                        const std::function<bool(const std::string& token)>& present) {
+    std::vector<std::uint8_t> seats;
+    for (const auto& slot : slots) {
+        const bool empty = slot->State == MultiplayerState::Open || slot->State == MultiplayerState::Close;
+        const bool left = slot->State == MultiplayerState::Human && present && !present(slot->Token);
+        if (empty || left) seats.push_back(slot->Seat);
+    }
+    return seats;
+}
+
+bool BuildBattle(Battle& battle, const RoomValues& values, int capacity,
+                 const std::vector<std::shared_ptr<Multiplayer>>& slots, const Multiplayer& mine,
+                 const std::function<bool(const std::string& token)>& present, std::string* why) {
+    std::optional<MapInfo> info = RoomMapInfo(values, capacity, why);
+    if (!info) return false;
+    const std::vector<Player> participants = Participants(slots, values.groups);
+    Hub& hub = battle.TheHub();
+    hub.ClearBuffer();
+    hub.CreateBuffer(static_cast<int>(participants.size()));
+    if (!battle.Core().InitNew(BattleMode::Multiplayer, *info, participants, mine.Seat, why)) return false;
+    // Queued for their turn like a leaver's, so the record holds each surrender where a replay meets it.
+    for (const std::uint8_t seat : GivingUpSeats(slots, present)) hub.Surrender(seat);
+    return true;
 }
 
 }  // namespace hex::RoomRules
