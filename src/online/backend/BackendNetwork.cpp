@@ -131,6 +131,10 @@ void BackendNetwork::LoginWithCustomID() {
         _backendId = j["playerId"].get<std::string>();
         _token = j["sessionToken"].get<std::string>();
         LogMessage("logged in as " + _backendId);
+        // A name edited while offline (or never sent) would otherwise stay unknown to others.
+        const std::string& mine = GameData::Instance().TheProfile.UserName;
+        const std::string known = j.value("displayName", "");
+        if (mine.find_first_not_of(" \t\r\n") != std::string::npos && mine != known) UpdateUserTitleDisplayName(mine);
         GetTitleData();
         std::vector<std::string> names(LadderData::LeaderboardNames().begin(), LadderData::LeaderboardNames().end());
         GetPlayerStatistics(names);

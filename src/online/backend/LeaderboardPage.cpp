@@ -183,6 +183,12 @@ LeaderboardItem* LeaderboardPage::MyRow(int index) const {
 void LeaderboardPage::RefreshBoard(const std::string& name, const std::vector<LeaderboardEntry>& list) {
     const int tab = TabOf(name);
     if (tab < 0) return;
+    // One line per board: what a player saw, for a maintainer reading the log.
+    std::string seen;
+    for (const LeaderboardEntry& e : list)
+        seen += " " + std::to_string(e.Position + 1) + ":" + e.BackendId + "=" + std::to_string(e.StatValue) +
+                (e.Verified ? "(verified)" : "");
+    Log::Info("LeaderboardPage: " + name + " shows" + (seen.empty() ? std::string(" nothing") : seen));
     const std::vector<LeaderboardItem*> rows = Rows(tab);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i < list.size()) SetLeaderboardItem(tab, rows[i], &list[i], false);
@@ -190,12 +196,8 @@ void LeaderboardPage::RefreshBoard(const std::string& name, const std::vector<Le
     }
     const LeaderboardPanel* panel = Panels[static_cast<std::size_t>(tab)];
     if (panel && panel->Template)
-        if (auto* parent = dynamic_cast<UiNode*>(panel->Template->Parent())) {
-            const float height = ROW_HEIGHT * static_cast<float>(list.size()) + 10;
-            parent->SizeDelta = {LIST_WIDTH, height};
-            // The scroll range follows the entries, not the rows made for them.
-            if (auto* content = dynamic_cast<UiNode*>(parent->Parent())) content->SizeDelta = {content->SizeDelta.x, height};
-        }
+        if (auto* parent = dynamic_cast<UiNode*>(panel->Template->Parent()))
+            parent->SizeDelta = {LIST_WIDTH, ROW_HEIGHT * static_cast<float>(list.size()) + 10};
 }
 
 void LeaderboardPage::RefreshMy(const std::string& name, const LeaderboardEntry* entry) {
@@ -411,9 +413,10 @@ std::unique_ptr<Node> BuildLeaderboardPage() {
         board->Background->RaycastTarget = false;
         auto* scroll = area->Create<ScrollView>("Scroll");
         scroll->Place({0.5f, 1}, {0, -20}, {940, 950}, {0.5f, 1});
+        // The scroll content lays out its children and fits their height: the list's height,
+        // set from the entries, is the scroll range.
         auto* list = scroll->Content()->Create<UiNode>("List");
-        list->Place({0.5f, 1}, {0, 0}, {LeaderboardPage::LIST_WIDTH, 10}, {0.5f, 1});
-        scroll->Content()->SizeDelta = {940, 10};
+        list->SizeDelta = {LeaderboardPage::LIST_WIDTH, 10};
         board->Template = BuildRow(list, "Row0", false);
         board->Template->AnchoredPosition = {0, -10};
         board->MakeRow = [](UiNode* parent) {
