@@ -118,7 +118,7 @@ namespace {
 
 TEST_F(BackendNetworkTest, ANameTheServiceDoesNotKnowIsSentAfterTheLogin) {
     BackendHarness h;
-    GameData::Instance().TheProfile.UserName = "Ann";
+    net.OfferDisplayName("Ann");  // the profile, loaded before the login
     const std::string url = "http://127.0.0.1:" + std::to_string(h.Port()) + "/";
     net.Configure(url, "hexpanse", "device-client-0003ANDROID");
     ASSERT_TRUE(Frames([&] { return heard.results.count(NotificationName::BackendUpdateUserName) > 0; }));
@@ -132,6 +132,11 @@ TEST_F(BackendNetworkTest, ANameTheServiceDoesNotKnowIsSentAfterTheLogin) {
     net.Configure(url, "hexpanse", "device-client-0003ANDROID");
     ASSERT_TRUE(Frames([&] { return heard.results[NotificationName::BackendGetStatistics].size() == 2; }));
     EXPECT_EQ(heard.results[NotificationName::BackendUpdateUserName].size(), 1u);
+
+    // A name edited while logged in goes at once.
+    net.OfferDisplayName("Anna");
+    ASSERT_TRUE(Frames([&] { return heard.results[NotificationName::BackendUpdateUserName].size() == 2; }));
+    EXPECT_EQ(GameData::Instance().TheProfile.UserName, "Anna");
     GameData::Instance().TheProfile.UserName.clear();
 }
 

@@ -38,6 +38,7 @@ struct LeaderboardPageTest : PagesTest {
         return false;
     }
     void LogIn(BackendHarness& h) {
+        BackendNetwork::Instance().OfferDisplayName("");  // no name of an earlier test goes out
         BackendNetwork::Instance().Configure("http://127.0.0.1:" + std::to_string(h.Port()) + "/", "hexpanse", ME);
         ASSERT_TRUE(Until([] { return BackendNetwork::Instance().Logined(); }));
     }

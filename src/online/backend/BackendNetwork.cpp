@@ -75,6 +75,7 @@ void BackendNetwork::Configure(const std::string& url, const std::string& titleI
 
 void BackendNetwork::Reset() {
     _backendId.clear();
+    _serviceName.clear();
     _token.clear();
     _logining = false;
     _loginTimer = LOGIN_INTERVAL;
@@ -131,10 +132,8 @@ void BackendNetwork::LoginWithCustomID() {
         _backendId = j["playerId"].get<std::string>();
         _token = j["sessionToken"].get<std::string>();
         LogMessage("logged in as " + _backendId);
-        // A name edited while offline (or never sent) would otherwise stay unknown to others.
-        const std::string& mine = GameData::Instance().TheProfile.UserName;
-        const std::string known = j.value("displayName", "");
-        if (mine.find_first_not_of(" \t\r\n") != std::string::npos && mine != known) UpdateUserTitleDisplayName(mine);
+        _serviceName = j.value("displayName", "");
+        SendOfferedName();
         GetTitleData();
         std::vector<std::string> names(LadderData::LeaderboardNames().begin(), LadderData::LeaderboardNames().end());
         GetPlayerStatistics(names);
@@ -157,12 +156,26 @@ void BackendNetwork::GetTitleData() {
          });
 }
 
+void BackendNetwork::OfferDisplayName(const std::string& name) {
+    _offeredName = name;
+    if (Logined()) SendOfferedName();
+}
+
+void BackendNetwork::SendOfferedName() {
+    if (_offeredName.find_first_not_of(" \t\r\n") == std::string::npos || _offeredName == _serviceName) return;
+    _serviceName = _offeredName;  // one request per change
+    UpdateUserTitleDisplayName(_offeredName);
+}
+
 void BackendNetwork::UpdateUserTitleDisplayName(const std::string& name) {
     Send("/v1/display-name/update", json{{"displayName", name}}.dump(), NotificationName::BackendUpdateUserName,
-         [](const std::string& body) {
+         [this](const std::string& body) {
              const json j = json::parse(body, nullptr, false);
              std::string shown = j.is_object() ? j.value("displayName", "") : "";
-             if (shown.find_first_not_of(" \t\r\n") != std::string::npos) GameData::Instance().TheProfile.UserName = shown;
+             if (shown.find_first_not_of(" \t\r\n") != std::string::npos) {
+                 GameData::Instance().TheProfile.UserName = shown;
+                 _serviceName = shown;
+             }
              Post(NotificationName::BackendUpdateUserName, true);
          });
 }

@@ -158,6 +158,9 @@ EOF
 play a "$out/config2.json" "$out/board-only.script" a-again.log
 expect a-again.log 'Backend: logged in as'
 expect a-again.log "LeaderboardPage: LADDER1001 shows .*$ida=$score_a(verified)"
+# Started at the cover, the login may answer before the profile is read: the name stays Ann's.
+name_a=$(entry "$ida" | awk '{print $5}')
+[ "$name_a" = Ann ] || { echo "A is named '$name_a' on the board" >&2; fail=1; }
 stop_server
 sed 's/board-again/board-gone/g' "$out/board-only.script" >"$out/board-gone.script"
 play a "$out/config2.json" "$out/board-gone.script" a-gone.log
