@@ -1,5 +1,6 @@
 #include "online/backend/LeaderboardPage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -132,6 +133,15 @@ void LeaderboardPage::Download(int index) {
 }
 
 void LeaderboardPage::Update(float) {
+    // A landscape screen (or one turned) has less height: the board gets shorter, and only
+    // below a useful height does the whole page shrink (scaled rounded boxes show seams).
+    if (auto* panel = dynamic_cast<UiNode*>(GetNode())) {
+        const Vec2 room = CanvasUnits(panel);
+        const float height = std::clamp(room.y - 40, MIN_HEIGHT, PANEL_SIZE.y);
+        panel->SizeDelta = {PANEL_SIZE.x, height};
+        const float fit = std::min({1.0f, (room.x - 40) / PANEL_SIZE.x, (room.y - 40) / height});
+        if (fit > 0) panel->SetLocalScale(fit);
+    }
     const bool logined = BackendNetwork::Instance().Logined();
     if (StatusText) {
         StatusText->Text = LocalText::DISCONNECTED();
@@ -376,12 +386,14 @@ UiNode* BuildRow(UiNode* parent, const std::string& name, bool self) {
 }  // namespace
 
 std::unique_ptr<Node> BuildLeaderboardPage() {
-    auto panel = MakePanel("LeaderboardPage", {1000, 1720});
+    auto panel = MakePanel("LeaderboardPage", LeaderboardPage::PANEL_SIZE);
     UiNode* p = panel.get();
     panel->SetColor(Color::Hex(0x22364C));
     auto* ctrl = panel->Add<LeaderboardPage>();
     ctrl->Title = AddText(p, "Title", {-60, 775}, {700, 100}, 58, Color::White(), true);
+    ctrl->Title->Place({0.5f, 1}, {-60, -85}, {700, 100});
     Button* close = AddButton(p, "Close", {430, 775}, {90, 90}, "X", PanelStyle::NEGATIVE, "IconClose");
+    close->Place({0.5f, 1}, {430, -85}, {90, 90});
     close->AddListener([ctrl] { ctrl->Close(); });
 
     const auto& names = LadderData::LeaderboardNames();
@@ -389,6 +401,7 @@ std::unique_ptr<Node> BuildLeaderboardPage() {
         const float x = -400 + 160 * static_cast<float>(i);
         Button* tab = AddButton(p, "Tab" + std::to_string(i), {x, 655}, {150, 110}, i == 0 ? "Σ" : "",
                                 LeaderboardPage::TAB_DEFAULT_COLOR);
+        tab->Place({0.5f, 1}, {x, -205}, {150, 110});
         if (i == 0) {
             if (Label* l = tab->GetLabel()) {
                 l->FontSize = 30;
@@ -402,17 +415,18 @@ std::unique_ptr<Node> BuildLeaderboardPage() {
         ctrl->Tabs[static_cast<std::size_t>(i)] = tab;
     }
     ctrl->ResetText = AddText(p, "ResetText", {0, 565}, {900, 56}, 34, Color::Hex(0xC9D4E0));
+    ctrl->ResetText->Place({0.5f, 1}, {0, -295}, {900, 56});
 
     for (int i = 0; i < LeaderboardPage::TABS; ++i) {
         auto* area = p->Create<UiNode>("Board" + std::to_string(i));
-        area->Place({0.5f, 0.5f}, {0, -60}, {960, 1180});
+        area->Stretch(20, 150, 20, 330);
         auto* board = area->Add<LeaderboardPanel>();
         board->Background = area->Create<Image>("Background");
         board->Background->Stretch();
         board->Background->CornerRadius = 30;
         board->Background->RaycastTarget = false;
         auto* scroll = area->Create<ScrollView>("Scroll");
-        scroll->Place({0.5f, 1}, {0, -20}, {940, 950}, {0.5f, 1});
+        scroll->Stretch(10, 170, 10, 20);
         // The scroll content lays out its children and fits their height: the list's height,
         // set from the entries, is the scroll range.
         auto* list = scroll->Content()->Create<UiNode>("List");
@@ -432,7 +446,9 @@ std::unique_ptr<Node> BuildLeaderboardPage() {
         area->SetActive(i == 0);
     }
     ctrl->StatusText = AddText(p, "Status", {0, -700}, {900, 56}, 36, PanelStyle::NEGATIVE, true);
+    ctrl->StatusText->Place({0.5f, 0}, {0, 105}, {900, 56});
     ctrl->VerifiedText = AddText(p, "Verified", {0, -775}, {900, 50}, 30, Color::Hex(0xC9D4E0));
+    ctrl->VerifiedText->Place({0.5f, 0}, {0, 45}, {900, 50});
     return panel;
 }
 

@@ -50,6 +50,8 @@ public:
     static constexpr int ROWS = 100;
     static constexpr float ROW_HEIGHT = 130;
     static constexpr float LIST_WIDTH = 900;
+    static constexpr Vec2 PANEL_SIZE{1000, 1720};
+    static constexpr float MIN_HEIGHT = 1000;  // about four rows and the player's own
     static constexpr Color TAB_OVERALL_COLOR = Color::Rgba8(128, 64, 64, 128);
     static constexpr Color TAB_DEFAULT_COLOR = Color::Rgba8(0, 0, 0, 64);
     static constexpr Color NO_1_COLOR = Color::Rgba8(255, 160, 0, 255);
