@@ -190,6 +190,25 @@ TEST_F(LeaderboardPageTest, TheResetTextCountsDownToTheBoardsReset) {
     EXPECT_EQ(board->ResetText->Text, "");
 }
 
+TEST_F(LeaderboardPageTest, ABoardWhosePeriodEndedIsFetchedAgain) {
+    BackendHarness h;
+    Submit(h, "device-page-bob-0001ANDROID", "Bob", {{"LADDER1000", 900}});
+    const std::int64_t now = 621355968000000000LL + h.clock.load() * 10'000;
+    LeaderboardPage::NowUtcTicks = [now] { return now; };
+    LogIn(h);
+    LeaderboardPage* board = OpenBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(Until([&] { return Shown(board->Rows(0)[0]); }));
+    const std::int64_t monday = LadderData::LeaderboardReset["LADDER1000"];
+    EXPECT_GT(monday, now);
+    // The page still holds a reset that has passed (the clock moved on while it was open).
+    LadderData::SetLeaderboardReset("LADDER1000", now - 1);
+    Frames(1);
+    EXPECT_EQ(board->ResetText->Text, "Resets in 00:00:00");
+    ASSERT_TRUE(Until([&] { return LadderData::LeaderboardReset["LADDER1000"] == monday; }));
+    EXPECT_NE(board->ResetText->Text, "Resets in 00:00:00");
+}
+
 TEST_F(LeaderboardPageTest, AReplayTapFetchesOnceAndOnlyARecordTheRulesTakeOpensTheSummary) {
     const std::string good = DuelRecord(false), refused = DuelRecord(true);
     std::string why;

@@ -66,13 +66,14 @@ std::string LeaderboardPage::ResetAfter(std::int64_t ticksLeft) {
 }
 
 void LeaderboardPage::Awake() {
-    NotificationCenter::Instance().AddSubscriber(this);
-    _subscribed = true;
+    _bus = &NotificationCenter::Instance();
+    _bus->AddSubscriber(this);
 }
 
 void LeaderboardPage::OnDestroy() {
-    if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
-    _subscribed = false;
+    // The bus of the battle current when the page opened, even if another is current now.
+    if (_bus != nullptr) _bus->RemoveSubscriber(this);
+    _bus = nullptr;
 }
 
 std::vector<std::string> LeaderboardPage::AttentionList() {

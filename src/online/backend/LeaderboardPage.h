@@ -15,6 +15,7 @@
 namespace hex {
 
 struct LeaderboardEntry;
+class NotificationCenter;
 
 // One row of a board: rank badge, number, name, the check of a verified score, the score, and
 // on map boards a button that replays the player's best game.
@@ -109,7 +110,7 @@ private:
     bool _request = false;
     // The reset moment whose passing already asked for the new period.
     std::int64_t _passedReset = 0;
-    bool _subscribed = false;
+    NotificationCenter* _bus = nullptr;
 };
 
 std::unique_ptr<Node> BuildLeaderboardPage();
