@@ -121,7 +121,11 @@ TEST_F(BackendNetworkTest, ANameTheServiceDoesNotKnowIsSentAfterTheLogin) {
     net.OfferDisplayName("Ann");  // the profile, loaded before the login
     const std::string url = "http://127.0.0.1:" + std::to_string(h.Port()) + "/";
     net.Configure(url, "hexpanse", "device-client-0003ANDROID");
-    ASSERT_TRUE(Frames([&] { return heard.results.count(NotificationName::BackendUpdateUserName) > 0; }));
+    // Both answers of the first login, in whatever order they come.
+    ASSERT_TRUE(Frames([&] {
+        return heard.results.count(NotificationName::BackendUpdateUserName) > 0 &&
+               heard.results.count(NotificationName::BackendGetStatistics) > 0;
+    }));
     EXPECT_EQ(heard.results[NotificationName::BackendUpdateUserName][0], "true");
     const auto [player, token] = h.Login("device-client-0003ANDROID");
     HttpClient c(h.Port());
