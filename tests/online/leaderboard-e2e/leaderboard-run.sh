@@ -164,7 +164,9 @@ name_a=$(entry "$ida" | awk '{print $5}')
 stop_server
 sed 's/board-again/board-gone/g' "$out/board-only.script" >"$out/board-gone.script"
 play a "$out/config2.json" "$out/board-gone.script" a-gone.log
-expect a-gone.log 'Backend: login failed'
+# The first frame's attempt and one 5 s later, then no more in the 9 s the run lasts.
+tries=$(grep -c 'Backend: login failed' "$out/a-gone.log" || true)
+[ "$tries" -eq 2 ] || { echo "a-gone.log: $tries failed logins, not one now and one 5 s later" >&2; fail=1; }
 "$cli" store-check --data-dir "$out/a" >"$out/store-check.json" || { echo "A's data folder has faults" >&2; fail=1; }
 
 for f in shots-b/board-1001.png shots-b/refused.png shots-b/summary.png shots-b/playback.png shots-a/board-gone.png; do
