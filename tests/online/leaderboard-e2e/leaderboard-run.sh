@@ -6,7 +6,9 @@
 #   refuse are stored by three more players and never marked. B opens the board: both in order,
 #   the checks, the refused record's hint, A's game summary and its playback, which ends where
 #   hexpanse-cli's replay of A's archived record ends. A's later, lower win keeps A's best.
-#   The backend restarts: tokens outlive it, A logs in again; then it is gone: the page says so.
+#   C plays while the backend is down; it comes back while C's result panel is open, and C's win
+#   still counts. The backend restarts: tokens outlive it, A logs in again; then it is gone: the
+#   page says so, and the login is tried again 5 s later.
 #   leaderboard-run.sh GAME SERVER CLI PLANNER TOOL ASSETS OUT
 set -eu
 game=$1 server=$2 cli=$3 planner=$4 tool=$5 assets=$6 out=$7
@@ -143,7 +145,31 @@ replayed=$("$cli" replay --record "@$out/a-record.txt" | sed -n 's/.*"hash": *"\
 play a "$out/config1.json" "$out/a-low.script" a-low.log $(battle 23)
 entry "$ida" | grep -q " $score_a verified " || { echo "A's lower win replaced the best: $(entry "$ida")" >&2; fail=1; }
 
-# 5. The backend restarts on another port: the old token still works; A logs in again and sees
+# 5. A backend down while C plays: the result panel says so; the backend comes back on the same
+#    port while the panel is still open, the login loop gets in and the win still counts.
+port1=$(sed -n 's/^backend listening on \([0-9]*\)$/\1/p' "$out/server1.out")
+stop_server
+score_c=$(plan c 29)
+sed -i '/ shot result.png$/q' "$out/c.script"
+printf '+40 shot result-late.png\n+0.5 quit\n' >>"$out/c.script"
+"$cli" store set DeviceUniqueIdentifier "e2e-device-c-0000-0000-000000000000" --data-dir "$out/c" >/dev/null
+"$cli" store set Archive_Profile '{"UserName":"Cal"}' --data-dir "$out/c" >/dev/null
+play c "$out/config1.json" "$out/c.script" c.log $(battle 29) &
+cpid=$!
+i=0
+while ! grep -q 'Achievement complete: 1001' "$out/c.log" 2>/dev/null; do
+  i=$((i + 1)); [ $i -lt 1200 ] || { kill $cpid; die "C's battle did not end"; }
+  sleep 0.05
+done
+"$server" --backend-port "$port1" --db "sqlite:$out/backend.sqlite" >"$out/server1b.out" 2>>"$out/server.log" </dev/null &
+spid=$!
+wait $cpid || die "C's game failed"
+expect c.log 'Backend: login failed'
+expect c.log 'Backend: logged in as'
+idc=$(id_of c Cal)
+[ -n "$idc" ] && entry "$idc" | grep -q " $score_c " || { echo "C's win did not count: '$(entry "$idc")'" >&2; fail=1; }
+
+# 6. The backend restarts on another port: the old token still works; A logs in again and sees
 #    the board. Then that backend is gone too: A's page says it is not connected, nothing lost.
 stop_server
 start_server 2
