@@ -48,6 +48,8 @@ GateCatalogPage* OpenChallenge() {
         }
         RegisterBattleScene();
         RegisterChallengeScene();
+        // Every frame drawn: a resting loop skips the idle ones, and they are the baseline.
+        app.SetResting(false);
         state = 1;
     }
     if (state != 1) return nullptr;
@@ -83,8 +85,10 @@ void BM_OpenChapterSlowestFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // The tap's frame opens the page.
+        const auto start = std::chrono::steady_clock::now();
         catalog->ShowGateChapterPage(1);
-        double slowest = 0;
+        double slowest = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + FrameSeconds();
         for (int i = 0; i < 16; ++i) slowest = std::max(slowest, FrameSeconds());
         state.SetIterationTime(slowest);
         state.PauseTiming();

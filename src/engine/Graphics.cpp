@@ -125,9 +125,11 @@ TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepP
     // 0xRRGGBBAA words are SDL's packed RGBA8888: one upload, no conversions.
     TexturePtr t;
     if (g_renderer) {
-        SDL_Texture* raw = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* raw = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (raw == nullptr) return nullptr;
-        SDL_UpdateTexture(raw, nullptr, rgba, w * 4);
+        std::vector<std::uint32_t> argb(rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (std::uint32_t& p : argb) p = (p >> 8) | (p << 24);
+        SDL_UpdateTexture(raw, nullptr, argb.data(), w * 4);
         SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
         t = std::make_shared<Texture>(raw, w, h);
     } else {
@@ -198,6 +200,7 @@ SpritePtr RoundedRect() {
         s->Tex = MakeShape(96, 32);
         s->Src = {0, 0, 96, 96};
         for (float& b : s->Border) b = 32;
+        s->SolidInside = true;
         g_rounded = s;
     }
     return g_rounded;
@@ -343,7 +346,8 @@ void DrawSprite(DrawContext& ctx, const Sprite& sp, Rect local, const Affine& m,
             const float sw = sxs[ix + 1] - sxs[ix], sh = sys[iy] - sys[iy + 1];
             if (part.w <= 0 || part.h <= 0 || sw <= 0 || sh <= 0) continue;
             if (aligned) {
-                DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), part, m, tint);
+                if (sp.SolidInside && (ix == 1 || iy == 1)) FillRect(ctx, part, m, tint);
+                else DrawTexture(ctx, sp.Tex->Raw(), srcRect(sxs[ix], sys[iy + 1], sw, sh), part, m, tint);
                 continue;
             }
             // Turned pieces overlap by about a pixel so rounding never leaves a gap.
@@ -368,8 +372,35 @@ void DrawSpriteFilled(DrawContext& ctx, const Sprite& sp, Rect local, const Affi
 }
 
 void FillRect(DrawContext& ctx, Rect local, const Affine& m, Color color) {
-    auto w = BuiltinSprites::WhitePixel();
-    DrawSprite(ctx, *w, local, m, color);
+    const bool aligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (!aligned) {
+        auto w = BuiltinSprites::WhitePixel();
+        DrawSprite(ctx, *w, local, m, color);
+        return;
+    }
+    // Unturned, the renderer fills the rectangle: a software renderer stretches a texture over
+    // it several times slower. Same rectangle as a texture would cover.
+    if (color.a <= 0.002f || local.w == 0 || local.h == 0) return;
+    if (!ctx.Clips.empty() && (ctx.Clips.back().w <= 0 || ctx.Clips.back().h <= 0)) return;
+    const Vec2 c = m.Apply(local.Center());
+    const float w = local.w * m.ScaleX(), h = local.h * m.ScaleY();
+    if (w < 0.01f || h < 0.01f) return;
+    const SDL_FRect dst{c.x - w / 2, (ctx.ScreenH - c.y) - h / 2, w, h};
+    if (dst.x + dst.w < 0 || dst.y + dst.h < 0 || dst.x > ctx.ScreenW || dst.y > ctx.ScreenH) return;
+    auto to8 = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    const Uint8 rgba[4] = {to8(color.r), to8(color.g), to8(color.b), to8(color.a)};
+    ++ctx.Quads;
+    if (ctx.Recording) {
+        ctx.Mix("fill", 4);
+        ctx.Mix(&dst, sizeof(dst));
+        ctx.Mix(rgba, 4);
+        return;
+    }
+    SDL_SetRenderDrawColor(ctx.Renderer, rgba[0], rgba[1], rgba[2], rgba[3]);
+    // Opaque needs no blending: a plain fill.
+    SDL_SetRenderDrawBlendMode(ctx.Renderer, rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRectF(ctx.Renderer, &dst);
+    SDL_SetRenderDrawBlendMode(ctx.Renderer, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace hex

@@ -51,6 +51,8 @@ struct Sprite {
     Vec2 Pivot{0.5f, 0.5f};
     float Border[4] = {0, 0, 0, 0};  // left, bottom, right, top in texture pixels (nine-slice)
     Vec2 WorldSize() const { return {Src.w / PixelsPerUnit, Src.h / PixelsPerUnit}; }
+    // Nine-slice with edges and middle of one opaque colour: only the corners need the picture.
+    bool SolidInside = false;
     bool Sliced() const { return Border[0] > 0 || Border[1] > 0 || Border[2] > 0 || Border[3] > 0; }
 };
 using SpritePtr = std::shared_ptr<const Sprite>;

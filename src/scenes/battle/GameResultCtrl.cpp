@@ -295,30 +295,15 @@ void GameResultCtrl::FingerDown(Vec2 screen) {
         }
         return;
     }
-    for (std::size_t i = 0; i < _items.size(); ++i) {
-        Image* bar = _items[i];
-        // A bar still growing is hard to hit: its whole slot counts.
-        const Rect r = bar->ScreenRect();
-        const Rect board = GraphBoard->ScreenRect();
-        if (!(screen.x >= r.x && screen.x <= r.x + r.w && screen.y >= board.y && screen.y <= board.y + board.h)) continue;
-        bar->SetColor(SELECTED);
+    ScoreGraphTouch{GraphBoard, ItemInfo, ItemInfoText}.Down(_items, _graph.size(), screen, SELECTED, [this](std::size_t i) {
         const Section& s = _graph[i];
         // The closing bar is the end of the last round.
         const int round = i < _record.Sections.size() ? static_cast<int>(i) + 1 : _endRound;
-        if (ItemInfoText) ItemInfoText->Text = Format(LocalText::SECTION_DETAIL(), round, s.Score, s.Power, s.Tiles);
-        if (ItemInfo) {
-            const Vec2 local = GraphBoard->ScreenToLocal(screen);
-            ItemInfo->SetWorldPosition(GraphBoard->WorldMatrix().Apply(local + Vec2{0, 160}));
-            ItemInfo->SetActive(true);
-        }
-        return;
-    }
+        return Format(LocalText::SECTION_DETAIL(), round, s.Score, s.Power, s.Tiles);
+    });
 }
 
-void GameResultCtrl::FingerUp() {
-    for (Image* bar : _items) bar->SetColor(UNSELECTED);
-    if (ItemInfo) ItemInfo->SetActive(false);
-}
+void GameResultCtrl::FingerUp() { ScoreGraphTouch{GraphBoard, ItemInfo, ItemInfoText}.Up(_items, UNSELECTED); }
 
 // ------------------------------------------------------------------------ leaderboard summary
 

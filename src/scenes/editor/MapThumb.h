@@ -9,7 +9,7 @@
 namespace hex {
 
 // The picture of a map on its thumbnail: every cell as a mini tile, drawn in plain code on an
-// RGBA buffer and handed to the screen as one 800 x 640 texture.
+// 800 x 640 RGBA buffer and handed to the screen as one texture at the size it is shown.
 class MapThumb {
 public:
     // One mini tile: 0xRRGGBBAA words, rows from the top as the picture was drawn.
@@ -37,8 +37,14 @@ public:
     // large tiles. No map, or one without cells, gives a clear picture.
     static std::vector<std::uint32_t> Draw(const MapInfo* info, const MiniTiles& small, const MiniTiles& large);
 
-    // A sprite over a new texture of the thumbnail (pivot at its lower left corner).
-    SpritePtr GenThumb(const MapInfo* info);
+    // The picture averaged down to w x h (each pixel the coverage-weighted mean of the pixels it
+    // spans, colours weighted by their alpha so clear pixels add no black). Sizes of at least
+    // the picture's, or empty ones, give the picture as it is.
+    static std::vector<std::uint32_t> Shrink(const std::vector<std::uint32_t>& rgba, int w, int h, int toW, int toH);
+
+    // A sprite over a new texture of the thumbnail (pivot at its lower left corner), at w x h
+    // pixels when that is smaller than the picture: a software renderer scales every frame.
+    SpritePtr GenThumb(const MapInfo* info, int w = THUMB_W, int h = THUMB_H);
 
     // Tests and tools hand their own tiles; a scene reads the SVG of the UI package.
     void SetTiles(MiniTiles small, MiniTiles large);

@@ -1,7 +1,10 @@
 #include "scenes/editor/MapThumbCtrl.h"
 
+#include <algorithm>
+
 #include "content/LocalText.h"
 #include "engine/Assets.h"
+#include "engine/Time.h"
 #include "scenes/editor/MapThumb.h"
 #include "scenes/frontend/PanelStyle.h"
 
@@ -68,8 +71,56 @@ void MapThumbCtrl::InitGate(const std::string& name, int stars) {
 
 void MapThumbCtrl::InitThumb(const MapInfo* info) {
     if (Thumb == nullptr) return;
+    if (info != nullptr) _info = *info;
+    else _info.reset();
+    _pictured = true;
+    _made = _seen = {0, 0};
+    Canvas* canvas = Thumb->GetCanvas();
+    // Off any screen (a tool, a test): the whole picture.
+    if (canvas == nullptr) {
+        MakeTexture(MapThumb::THUMB_W, MapThumb::THUMB_H);
+        return;
+    }
+    // A thumbnail made this frame has no place yet.
+    if (ShownSize().first <= 0) canvas->Layout();
+    const auto [w, h] = ShownSize();
+    if (w > 0 && h > 0) MakeTexture(w, h);
+    else {  // hidden for now: drawn once it shows
+        Thumb->Picture.reset();
+        Thumb->SetColor(Color{1, 1, 1, 0});
+    }
+}
+
+std::pair<int, int> MapThumbCtrl::ShownSize() const {
+    if (Thumb == nullptr) return {0, 0};
+    const Affine m = Thumb->WorldMatrix();
+    // Truncated as the software renderer truncates its target rectangle.
+    const int w = static_cast<int>(Thumb->LocalRect().w * m.ScaleX());
+    const int h = static_cast<int>(Thumb->LocalRect().h * m.ScaleY());
+    return {std::min(w, MapThumb::THUMB_W), std::min(h, MapThumb::THUMB_H)};
+}
+
+namespace {
+// Thumbnails drawn in the same frame would add up to a hitch: one a frame.
+std::int64_t g_lastMadeFrame = -1;
+}  // namespace
+
+void MapThumbCtrl::MakeTexture(int w, int h) {
     Thumb->SetColor(Color::White());
-    Thumb->Picture = MapThumb::Instance().GenThumb(info);
+    Thumb->Picture = MapThumb::Instance().GenThumb(_info ? &*_info : nullptr, w, h);
+    _made = {w, h};
+    g_lastMadeFrame = Time::FrameCount();
+}
+
+void MapThumbCtrl::LateUpdate(float) {
+    if (!_pictured || Thumb == nullptr) return;
+    const std::pair<int, int> shown = ShownSize();
+    // A size that is still changing (a panel scaling in) is drawn scaled until it settles.
+    const bool settled = shown == _seen || _made == std::pair<int, int>{0, 0};
+    _seen = shown;
+    if (!settled || shown == _made || shown.first <= 0 || shown.second <= 0) return;
+    if (_made != std::pair<int, int>{0, 0} && Time::FrameCount() == g_lastMadeFrame) return;
+    MakeTexture(shown.first, shown.second);
 }
 
 }  // namespace hex

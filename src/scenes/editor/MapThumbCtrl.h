@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/MapInfo.h"
@@ -37,6 +38,19 @@ public:
     void InitGate(const std::string& name, int stars);
     // The map's picture; none gives a clear one. The picture it replaces is let go.
     void InitThumb(const MapInfo* info);
+
+    // Once the picture's size on screen has settled and differs from its texture's, the texture
+    // is drawn again at that size (one thumbnail a frame).
+    void LateUpdate(float dt) override;
+
+private:
+    // The picture's size in screen pixels as it is drawn; 0 before it is laid out.
+    std::pair<int, int> ShownSize() const;
+    void MakeTexture(int w, int h);
+
+    std::optional<MapInfo> _info;
+    bool _pictured = false;
+    std::pair<int, int> _made{0, 0}, _seen{0, 0};
 };
 
 }  // namespace hex

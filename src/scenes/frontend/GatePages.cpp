@@ -136,8 +136,10 @@ void GateCatalogPage::ShowGateChapterPage(int chapter) {
         Log::Error("GateCatalogPage: the chapter page cannot be opened");
         return;
     }
-    if (auto* page = panel->Get<GateChapterPage>()) page->Init(chapter);
+    auto* page = panel->Get<GateChapterPage>();
     root->PushSubPanel(std::move(panel), true, false, 0.25f);
+    // On the screen first, so its thumbnails are drawn at the size they show.
+    if (page != nullptr) page->Init(chapter);
     Sound(AssetName::UI_Click);
 }
 

@@ -252,30 +252,16 @@ void GateResultCtrl::Resume() {
 }
 
 void GateResultCtrl::FingerDown(Vec2 screen) {
-    if (!_asResult || GraphBoard == nullptr || !GetNode()->ActiveInHierarchy()) return;
-    const Rect board = GraphBoard->ScreenRect();
-    for (std::size_t i = 0; i < _items.size() && i < _record.Sections.size(); ++i) {
-        Image* bar = _items[i];
-        const Rect r = bar->ScreenRect();
-        // A bar still growing is hard to hit: its whole slot counts.
-        if (!(screen.x >= r.x && screen.x <= r.x + r.w && screen.y >= board.y && screen.y <= board.y + board.h)) continue;
-        bar->SetColor(SELECTED);
-        const Section& s = _record.Sections[i];
-        if (ItemInfoText)
-            ItemInfoText->Text = Format(LocalText::SECTION_DETAIL(), static_cast<int>(i) + 1, s.Score, s.Power, s.Tiles);
-        if (ItemInfo) {
-            const Vec2 local = GraphBoard->ScreenToLocal(screen);
-            ItemInfo->SetWorldPosition(GraphBoard->WorldMatrix().Apply(local + Vec2{0, 160}));
-            ItemInfo->SetActive(true);
-        }
-        return;
-    }
+    if (!_asResult || !GetNode()->ActiveInHierarchy()) return;
+    ScoreGraphTouch{GraphBoard, ItemInfo, ItemInfoText}.Down(_items, _record.Sections.size(), screen, SELECTED,
+                                                             [this](std::size_t i) {
+                                                                 const Section& s = _record.Sections[i];
+                                                                 return Format(LocalText::SECTION_DETAIL(), static_cast<int>(i) + 1,
+                                                                               s.Score, s.Power, s.Tiles);
+                                                             });
 }
 
-void GateResultCtrl::FingerUp() {
-    for (Image* bar : _items) bar->SetColor(UNSELECTED);
-    if (ItemInfo) ItemInfo->SetActive(false);
-}
+void GateResultCtrl::FingerUp() { ScoreGraphTouch{GraphBoard, ItemInfo, ItemInfoText}.Up(_items, UNSELECTED); }
 
 std::unique_ptr<Node> BuildGateResult() {
     // The popup layer scales what it pushes; the paper inside is what shrinks on a wide screen.

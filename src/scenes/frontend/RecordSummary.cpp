@@ -188,4 +188,29 @@ std::vector<Image*> BuildScoreGraph(UiNode* row, Image* barTemplate, const std::
     return out;
 }
 
+int ScoreGraphTouch::Down(const std::vector<Image*>& bars, std::size_t count, Vec2 screen, Color selected,
+                          const std::function<std::string(std::size_t)>& detail) const {
+    if (Board == nullptr) return -1;
+    const Rect board = Board->ScreenRect();
+    for (std::size_t i = 0; i < bars.size() && i < count; ++i) {
+        Image* bar = bars[i];
+        const Rect r = bar->ScreenRect();
+        if (!(screen.x >= r.x && screen.x <= r.x + r.w && screen.y >= board.y && screen.y <= board.y + board.h)) continue;
+        bar->SetColor(selected);
+        if (InfoText) InfoText->Text = detail(i);
+        if (Info) {
+            const Vec2 local = Board->ScreenToLocal(screen);
+            Info->SetWorldPosition(Board->WorldMatrix().Apply(local + Vec2{0, 160}));
+            Info->SetActive(true);
+        }
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ScoreGraphTouch::Up(const std::vector<Image*>& bars, Color unselected) const {
+    for (Image* bar : bars) bar->SetColor(unselected);
+    if (Info) Info->SetActive(false);
+}
+
 }  // namespace hex

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Ui.h"
@@ -31,5 +34,20 @@ inline constexpr float GRAPH_MARGIN = 24;
 // zero line and the best round's value). Returns the bars.
 std::vector<Image*> BuildScoreGraph(UiNode* row, Image* barTemplate, const std::vector<Section>& sections,
                                     float width, float height, float duration);
+
+// The touch on a score graph, the same on every result panel: a finger down on a bar marks it and
+// shows what its round was in the detail box, a finger up clears both.
+struct ScoreGraphTouch {
+    UiNode* Board = nullptr;  // the bar row
+    UiNode* Info = nullptr;   // the detail box
+    Label* InfoText = nullptr;
+
+    // The first `count` bars take a finger anywhere in their slot's column (a bar still growing
+    // is hard to hit). The one under `screen` takes `selected` and the box shows `detail(k)`, 160
+    // units above the finger. Returns its index, -1 when the finger is on no bar.
+    int Down(const std::vector<Image*>& bars, std::size_t count, Vec2 screen, Color selected,
+             const std::function<std::string(std::size_t)>& detail) const;
+    void Up(const std::vector<Image*>& bars, Color unselected) const;
+};
 
 }  // namespace hex

@@ -5,6 +5,7 @@
 
 #include "content/LocalText.h"
 #include "content/TableDataManager.h"
+#include "engine/Time.h"
 #include "scenes/editor/MapThumb.h"
 #include "scenes/editor/MapThumbCtrl.h"
 
@@ -130,6 +131,64 @@ TEST(MapThumb, MiniTilesComeFromOurSvgAtTheirExactSizes) {
         EXPECT_EQ((*px)[static_cast<std::size_t>(h / 2 * w + w / 2)] & 0xFF, 0xFFu) << "the middle is drawn";
         EXPECT_EQ((*px)[0] & 0xFF, 0u) << "the corner outside the hexagon is clear";
     }
+}
+
+TEST(MapThumb, ShrinksByCoverageWithoutDarkeningClearPixels) {
+    const std::uint32_t grey0 = 0x000000FFu, grey90 = 0x5A5A5AFFu, grey180 = 0xB4B4B4FFu;
+    struct Case {
+        const char* What;
+        int W, H, ToW, ToH;
+        std::vector<std::uint32_t> In, Out;
+    };
+    std::vector<std::uint32_t> stripe(11, grey0);
+    stripe[10] = 0xDCDCDCFFu;  // 220
+    const Case cases[] = {
+        // A clear neighbour thins the colour instead of blackening it.
+        {"half clear", 2, 1, 1, 1, {0xFF0000FFu, 0x00000000u}, {0xFF000080u}},
+        // Thirds into halves: 0 and half of 90, then half of 90 and 180.
+        {"fractional", 3, 1, 2, 1, {grey0, grey90, grey180}, {0x1E1E1EFFu, 0x969696FFu}},
+        // Boxes of 5 with a short last one: the second half holds 4.5 pixels of 0 and one of 220.
+        {"short last box", 11, 1, 2, 1, stripe, {grey0, 0x282828FFu}},
+        {"columns and rows", 2, 2, 1, 1, {grey0, grey180, grey180, grey0}, {grey90}},
+        {"not smaller", 3, 1, 3, 1, {grey0, grey90, grey180}, {grey0, grey90, grey180}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MapThumb::Shrink(c.In, c.W, c.H, c.ToW, c.ToH), c.Out) << c.What;
+
+    // A whole picture of one colour stays that colour at the sizes thumbnails are shown.
+    const std::vector<std::uint32_t> plain(800 * 640, 0x5C9A4AFFu);
+    for (const auto& [w, h] : {std::pair{142, 114}, std::pair{190, 152}, std::pair{285, 228}, std::pair{7, 3}})
+        EXPECT_EQ(MapThumb::Shrink(plain, 800, 640, w, h), std::vector<std::uint32_t>(std::size_t(w) * std::size_t(h), 0x5C9A4AFFu))
+            << w << " x " << h;
+}
+
+TEST(MapThumbCtrl, ThePictureFollowsItsSizeOnScreen) {
+    MapThumb::Instance().SetTiles(Markers(16, 18), Markers(32, 36));
+    Time::Reset();
+    Canvas canvas;
+    canvas.Resize(540, 960);
+    auto button = MapThumbCtrl::Build("Gate");
+    button->SetLocalScale(0.75f);
+    auto* ctrl = button->Get<MapThumbCtrl>();
+    canvas.AddChild(std::move(button));
+    const MapInfo info = Map(9, 9);
+    ctrl->InitThumb(&info);  // not laid out yet: it lays itself out first
+    auto size = [&] { return std::pair{ctrl->Thumb->Picture->Tex->Width(), ctrl->Thumb->Picture->Tex->Height()}; };
+    EXPECT_EQ(size(), (std::pair{142, 114})) << "380 x 304 units, three quarters, half a pixel each";
+    EXPECT_EQ(ctrl->Thumb->Picture->Src.w, 142.0f);
+
+    auto frame = [&] {
+        Time::Advance(1.0f / 60);
+        Node::RunUpdate(canvas, 1.0f / 60);
+        Node::RunLateUpdate(canvas, 1.0f / 60);
+        canvas.Layout();
+    };
+    frame();
+    canvas.Resize(1080, 1920);
+    frame();
+    EXPECT_EQ(size(), (std::pair{142, 114})) << "a new size is drawn once it has held for a frame";
+    frame();
+    EXPECT_EQ(size(), (std::pair{285, 228}));
+    MapThumb::Instance().Reset();
 }
 
 TEST(MapThumbCtrl, InitialisersSetWhatTheyShow) {

@@ -5,6 +5,7 @@
 #include "battle/BattleSetup.h"
 #include "content/LocalText.h"
 #include "records/Archive.h"
+#include "records/Recorder.h"
 #include "scenes/HudFixture.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/editor/MapThumb.h"
@@ -81,9 +82,10 @@ protected:
         return page;
     }
     // A gate battle ended as the judge ends it, and its popup opened as the battle page does.
-    GateResultCtrl* EndGate(int entry, bool win) {
+    GateResultCtrl* EndGate(int entry, bool win, std::vector<Section> rounds = {}) {
         EXPECT_TRUE(GameHelper::EnterGateBattle(Battle::Current(), Gate(entry)));
         core.End(win);
+        if (!rounds.empty()) Recorder::Instance().TheRecord().Sections = std::move(rounds);
         events.got.clear();
         auto panel = LoadHudTemplate(AssetName::GateResult);
         auto* ctrl = panel->Get<GateResultCtrl>();
@@ -240,6 +242,21 @@ TEST_F(CampaignTest, TheLastGateOfAChapterHasNoNext) {
     GateResultCtrl* result = EndGate(1012, true);
     EXPECT_EQ(result->ShownStars(), 3);
     EXPECT_FALSE(result->NextButton->ActiveSelf());
+}
+
+TEST_F(CampaignTest, PressingABarOfTheResultExplainsItsRoundUntilTheFingerLifts) {
+    GateResultCtrl* result = EndGate(1001, true, {{100, 5, 2}, {300, 9, 4}, {250, 8, 4}});
+    Seconds(3);  // the bars have grown
+    ASSERT_EQ(result->Bars().size(), 3u);
+    const Rect bar = result->Bars()[1]->ScreenRect();
+    result->FingerDown({bar.Center().x, result->GraphBoard->ScreenRect().y + 2});  // under a short bar: its slot
+    EXPECT_EQ(result->Bars()[1]->GetColor(), result->SELECTED);
+    EXPECT_EQ(result->Bars()[0]->GetColor(), result->UNSELECTED);
+    EXPECT_TRUE(result->ItemInfo->ActiveSelf());
+    EXPECT_EQ(result->ItemInfoText->Text, Format(LocalText::SECTION_DETAIL(), 2, 300, 9, 4));
+    result->FingerUp();
+    EXPECT_EQ(result->Bars()[1]->GetColor(), result->UNSELECTED);
+    EXPECT_FALSE(result->ItemInfo->ActiveSelf());
 }
 
 TEST_F(CampaignTest, PauseShowsWhatWinsTheStarsAndTheRewardStillToBeHad) {

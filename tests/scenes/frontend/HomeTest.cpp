@@ -236,6 +236,30 @@ TEST_F(HomeTest, NoScoreShowsDashesAndLocksTintTheButtons) {
     EXPECT_FALSE(home->SubPages.at(HomeSubPage::Main)->ActiveSelf());
 }
 
+TEST_F(HomeTest, WinningTheUnlockGatesInAStoredProfileOpensTheLadderAndTheEditor) {
+    struct Case {
+        int LastWon;  // gates 1001 to this one stored with stars
+        bool Ladder, Editor;
+    };
+    for (const Case c : {Case{1012, false, false}, Case{1013, true, false}, Case{1023, true, true}}) {
+        Profile seeded;
+        for (int entry = 1001; entry <= c.LastWon; ++entry) seeded.GateStars[entry] = entry == c.LastWon ? 1 : 3;
+        ASSERT_TRUE(store.Set(ArchiveKey::Profile, seeded.ToJson()));
+        GameData::Instance().TheProfile = Profile{};
+        ASSERT_TRUE(GameHelper::LoadArchive(ArchiveKey::Profile));  // as the cover loads it
+        Open();
+        EXPECT_EQ(home->TournamentButton->NormalTint == HomePage::LOCKED_TINT, !c.Ladder) << c.LastWon;
+        EXPECT_EQ(home->EditorButton->NormalTint == HomePage::LOCKED_TINT, !c.Editor) << c.LastWon;
+        home->GotoCreateGamePage();
+        EXPECT_EQ(home->VisiblePage(), c.Ladder ? HomeSubPage::CreateGame : HomeSubPage::Main) << c.LastWon;
+        home->GotoMainPage();
+        home->GotoEditorHomePage();
+        EXPECT_EQ(home->VisiblePage(), c.Editor ? HomeSubPage::EditorHome : HomeSubPage::Main) << c.LastWon;
+        scene.reset();
+        Node::FlushDestroyed();
+    }
+}
+
 TEST_F(HomeTest, VideoButtonHidesUnderAPopupAndFollowsReadiness) {
     Open();
     EXPECT_TRUE(home->VideoButton->ActiveSelf()) << "a break is ready";
