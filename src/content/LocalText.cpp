@@ -36,6 +36,8 @@ std::string ACHIEVEMENTS() { return TableDataManager::GetText("sk_achievements")
 std::string RECEIVED() { return TableDataManager::GetText("sk_received"); }
 std::string LEADERBOARDS() { return TableDataManager::GetText("sk_leaderboards"); }
 std::string RESET_AFTER() { return TableDataManager::GetText("sk_reset_after"); }
+std::string RECORD_REFUSED() { return TableDataManager::GetText("sk_record_refused"); }
+std::string VERIFIED_SCORES() { return TableDataManager::GetText("sk_verified_scores"); }
 std::string OLD_VERSION() { return TableDataManager::GetText("sk_old_version"); }
 std::string SETTINGS() { return TableDataManager::GetText("sk_settings"); }
 std::string LANGUAGE() { return TableDataManager::GetText("sk_language"); }

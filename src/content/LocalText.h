@@ -43,6 +43,8 @@ std::string ACHIEVEMENTS();
 std::string RECEIVED();
 std::string LEADERBOARDS();
 std::string RESET_AFTER();
+std::string RECORD_REFUSED();
+std::string VERIFIED_SCORES();
 std::string OLD_VERSION();
 std::string SETTINGS();
 std::string LANGUAGE();

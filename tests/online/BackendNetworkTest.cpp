@@ -112,3 +112,37 @@ TEST_F(BackendNetworkTest, AFailedLoginIsRetriedAfterFiveSeconds) {
 
 }  // namespace
 }  // namespace hex::test
+
+namespace hex::test {
+namespace {
+
+TEST_F(BackendNetworkTest, ANameTheServiceDoesNotKnowIsSentAfterTheLogin) {
+    BackendHarness h;
+    net.OfferDisplayName("Ann");  // the profile, loaded before the login
+    const std::string url = "http://127.0.0.1:" + std::to_string(h.Port()) + "/";
+    net.Configure(url, "hexpanse", "device-client-0003ANDROID");
+    // Both answers of the first login, in whatever order they come.
+    ASSERT_TRUE(Frames([&] {
+        return heard.results.count(NotificationName::BackendUpdateUserName) > 0 &&
+               heard.results.count(NotificationName::BackendGetStatistics) > 0;
+    }));
+    EXPECT_EQ(heard.results[NotificationName::BackendUpdateUserName][0], "true");
+    const auto [player, token] = h.Login("device-client-0003ANDROID");
+    HttpClient c(h.Port());
+    const Reply again = c.Post("/v1/login", {{"titleId", "hexpanse"}, {"customId", "device-client-0003ANDROID"}});
+    EXPECT_EQ(again.body["displayName"], "Ann");
+
+    // The same name on the next login: nothing more is sent.
+    net.Configure(url, "hexpanse", "device-client-0003ANDROID");
+    ASSERT_TRUE(Frames([&] { return heard.results[NotificationName::BackendGetStatistics].size() == 2; }));
+    EXPECT_EQ(heard.results[NotificationName::BackendUpdateUserName].size(), 1u);
+
+    // A name edited while logged in goes at once.
+    net.OfferDisplayName("Anna");
+    ASSERT_TRUE(Frames([&] { return heard.results[NotificationName::BackendUpdateUserName].size() == 2; }));
+    EXPECT_EQ(GameData::Instance().TheProfile.UserName, "Anna");
+    GameData::Instance().TheProfile.UserName.clear();
+}
+
+}  // namespace
+}  // namespace hex::test

@@ -56,6 +56,7 @@ void BackendNetwork::Configure(const std::string& url, const std::string& titleI
 
 void BackendNetwork::Reset() {
     _backendId.clear();
+    _serviceName.clear();
     _token.clear();
     _logining = false;
     _loginTimer = LOGIN_INTERVAL;
@@ -110,6 +111,8 @@ void BackendNetwork::LoginWithCustomID() {
         _backendId = answer->playerId;
         _token = answer->sessionToken;
         LogMessage("logged in as " + _backendId);
+        _serviceName = net::DecodeDisplayName(r.body).value_or("");
+        SendOfferedName();
         GetTitleData();
         std::vector<std::string> names(LadderData::LeaderboardNames().begin(), LadderData::LeaderboardNames().end());
         GetPlayerStatistics(names);
@@ -128,11 +131,24 @@ void BackendNetwork::GetTitleData() {
          });
 }
 
+void BackendNetwork::OfferDisplayName(const std::string& name) {
+    _offeredName = name;
+    if (Logined()) SendOfferedName();
+}
+
+void BackendNetwork::SendOfferedName() {
+    if (_offeredName.find_first_not_of(" \t\r\n") == std::string::npos || _offeredName == _serviceName) return;
+    _serviceName = _offeredName;  // one request per change
+    UpdateUserTitleDisplayName(_offeredName);
+}
+
 void BackendNetwork::UpdateUserTitleDisplayName(const std::string& name) {
     Send("/v1/display-name/update", json{{"displayName", name}}.dump(), NotificationName::BackendUpdateUserName,
-         [](const std::string& body) {
-             if (std::optional<std::string> shown = net::DecodeDisplayName(body))
-                 GameData::Instance().TheProfile.UserName = std::move(*shown);
+         [this](const std::string& body) {
+             if (std::optional<std::string> shown = net::DecodeDisplayName(body)) {
+                 GameData::Instance().TheProfile.UserName = *shown;
+                 _serviceName = std::move(*shown);
+             }
              Post(NotificationName::BackendUpdateUserName, true);
          });
 }

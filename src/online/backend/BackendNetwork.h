@@ -34,6 +34,9 @@ public:
     void LoginWithCustomID();
     void GetTitleData();
     void UpdateUserTitleDisplayName(const std::string& name);
+    // The profile's name once it is known (loaded or edited): sent now when the service knows
+    // another, or after the next login, so an edit made offline is not lost.
+    void OfferDisplayName(const std::string& name);
     void UpdateUserData(const std::string& key, const std::string& value);
     void GetUserData(const std::string& id, const std::string& key);
     void GetPlayerStatistics(const std::vector<std::string>& names);
@@ -49,8 +52,12 @@ private:
     void Send(const std::string& path, const std::string& body, const char* failName,
               std::function<void(const std::string&)> onOk, bool postNoData = false);
 
+    void SendOfferedName();
+
     std::string _backendId;
     std::string _token;
+    std::string _serviceName;  // the display name the service answered last
+    std::string _offeredName;
     bool _logining = false;
     float _loginTimer = LOGIN_INTERVAL;
     std::string _titleId;

@@ -318,6 +318,11 @@ void CreateGamePage::ShowCollectionPage() {
     Frontend::OpenPanel(AssetName::CollectionPage, true, false, PopupRootCtrl::DEFAULT_ALPHA);
 }
 
+void CreateGamePage::ShowLeaderboardPage() {
+    Frontend::Sound(AssetName::UI_Click);
+    Frontend::OpenPanel(AssetName::LeaderboardPage, true, false, PopupRootCtrl::DEFAULT_ALPHA);
+}
+
 // ------------------------------------------------------------------------ template
 
 namespace {
@@ -388,6 +393,9 @@ std::unique_ptr<Node> BuildCreateGamePage() {
     ctrl->MapName = AddText(mapRow, "MapName", {0, -115}, {600, 60}, 42, Color::White(), true);
     Button* gallery = AddButton(body, "Gallery", {380, 820}, {220, 80}, LocalText::MAPS(), PanelStyle::GOLD);
     gallery->AddListener([ctrl] { ctrl->ShowPlaygroundPage(); });
+    // The boards of the maps chosen here, one tap away.
+    Button* boards = AddButton(body, "Leaderboards", {-380, 820}, {140, 80}, "", Color::Hex(0x8E6BD9), "IconRanking");
+    boards->AddListener([ctrl] { ctrl->ShowLeaderboardPage(); });
     auto* dot = gallery->Create<Image>("RedDot");
     dot->Place({1, 1}, {-12, -12}, {36, 36});
     dot->CornerRadius = 18;
@@ -449,7 +457,7 @@ std::unique_ptr<Node> BuildCreateGamePage() {
     ctrl->Fit = fit;
     fit->LandscapeDesign = {1960, 1040};
     const Vec2 left{-480, -420}, right{480, 360};
-    for (const char* name : {"Title", "MapConfig", "Gallery", "StyleBack"})
+    for (const char* name : {"Title", "MapConfig", "Gallery", "Leaderboards", "StyleBack"})
         if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + left);
     for (const char* name : {"SizeConfig", "GradeConfig", "FogNotice", "ScoreBonus", "CoinBonus", "Start"})
         if (auto* n = dynamic_cast<UiNode*>(body->Find(name))) fit->Landscape(n, n->AnchoredPosition + right);

@@ -62,6 +62,7 @@ public:
     void StartGame();
     void ShowPlaygroundPage();
     void ShowCollectionPage();
+    void ShowLeaderboardPage();
 
     bool Initialised() const { return _initialised; }
     bool RedDotShown() const;

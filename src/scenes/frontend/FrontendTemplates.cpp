@@ -1,6 +1,8 @@
 #include "scenes/frontend/FrontendTemplates.h"
 
 #include "engine/Assets.h"
+#include "online/backend/LeaderboardPage.h"
+#include "scenes/battle/GameResultCtrl.h"
 #include "scenes/battle/GamePauseCtrl.h"
 #include "scenes/frontend/CollectionPage.h"
 #include "scenes/frontend/PlaygroundPage.h"
@@ -17,6 +19,8 @@ void RegisterPageTemplates() {
     Templates::Register(AssetName::LanguageSelector, BuildLanguageSelector);
     Templates::Register(AssetName::ProductionStaff, BuildProductionStaff);
     Templates::Register(AssetName::GameAssistant, BuildGameAssistant);
+    Templates::Register(AssetName::LeaderboardPage, BuildLeaderboardPage);
+    Templates::Register(AssetName::GameSummary, BuildGameSummary);
 }
 
 }  // namespace hex

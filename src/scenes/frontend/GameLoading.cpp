@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
+#include "online/backend/BackendNetwork.h"
 #include "scenes/frontend/GameData.h"
 
 namespace hex::GameLoading {
@@ -54,6 +55,7 @@ std::string LoadTables() {
 void LoadArchives() {
     GameHelper::LoadArchive(ArchiveKey::Profile);
     GameHelper::LoadArchive(ArchiveKey::Options);
+    BackendNetwork::Instance().OfferDisplayName(GameData::Instance().TheProfile.UserName);
 }
 
 void SyncAchievements() {

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "content/LocalText.h"
+#include "online/backend/BackendGameService.h"
 #include "online/backend/BackendNetwork.h"
 #include "store/GameConfig.h"
 #include "engine/App.h"
@@ -11,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Device.h"
 #include "engine/Touch.h"
+#include "records/GameService.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/frontend/SceneJumpCtrl.h"
@@ -18,19 +20,34 @@
 
 namespace hex {
 
+namespace {
+
+// The platform's game service lives on the same backend, for the whole run.
+BackendGameService& PlatformService() {
+    static BackendGameService service;
+    return service;
+}
+
+}  // namespace
+
 void GlobalScript::Awake() {
     _instance = this;
     // The custom id is the device id followed by "ANDROID" on every platform.
     const BackendConfig& backend = GameConfig::Current().Backend;
-    BackendNetwork::Instance().Configure(backend.Url, backend.TitleId, Device::UniqueIdentifier() + "ANDROID");
+    const std::string customId = Device::UniqueIdentifier() + "ANDROID";
+    BackendNetwork::Instance().Configure(backend.Url, backend.TitleId, customId);
+    PlatformService().Configure(backend.Url, backend.TitleId, customId, backend.PlatformLeaderboard);
+    GameService::Install(&PlatformService());
 }
 
 void GlobalScript::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+    GameService::Install(nullptr);
 }
 
 void GlobalScript::Update(float dt) {
     BackendNetwork::Instance().Update(dt);
+    PlatformService().Update();
     App& app = App::Instance();
     if (Keys::Pressed(Key::P)) {
         // Typing a name must not take pictures.

@@ -439,7 +439,7 @@ void HomePage::OnEndEdit() {
     UserName->SetText(name, false);
     if (name == profile.UserName) return;
     profile.UserName = name;
-    BackendNetwork::Instance().UpdateUserTitleDisplayName(name);
+    BackendNetwork::Instance().OfferDisplayName(name);
     GameHelper::SaveArchive(ArchiveKey::Profile);
 }
 
