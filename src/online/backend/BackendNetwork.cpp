@@ -170,16 +170,20 @@ void BackendNetwork::GetUserData(const std::string& id, const std::string& key) 
          true);
 }
 
+void BackendNetwork::KeepOwnStatistics(const std::string& body) {
+    for (const net::StatisticValue& s : net::DecodeStatistics(body)) {
+        LeaderboardEntry e;
+        e.DisplayName = GameData::Instance().TheProfile.UserName;
+        e.BackendId = _backendId;
+        e.StatValue = static_cast<int>(s.value);
+        LadderData::SetLeaderboardMy(s.name, e);
+    }
+}
+
 void BackendNetwork::GetPlayerStatistics(const std::vector<std::string>& names) {
     Send("/v1/statistics/get", json{{"names", names}}.dump(), NotificationName::BackendGetStatistics,
          [this](const std::string& body) {
-             for (const net::StatisticValue& s : net::DecodeStatistics(body)) {
-                 LeaderboardEntry e;
-                 e.DisplayName = GameData::Instance().TheProfile.UserName;
-                 e.BackendId = _backendId;
-                 e.StatValue = static_cast<int>(s.value);
-                 LadderData::SetLeaderboardMy(s.name, e);
-             }
+             KeepOwnStatistics(body);
              Post(NotificationName::BackendGetStatistics, true);
          });
 }
@@ -191,13 +195,7 @@ void BackendNetwork::UpdatePlayerStatistics(const std::map<std::string, int>& va
          [this](const std::string& body) {
              // The stored values (the best of the period) become the player's own entries, so a
              // later, lower win is measured against them.
-             for (const net::StatisticValue& s : net::DecodeStatistics(body)) {
-                 LeaderboardEntry e;
-                 e.DisplayName = GameData::Instance().TheProfile.UserName;
-                 e.BackendId = _backendId;
-                 e.StatValue = static_cast<int>(s.value);
-                 LadderData::SetLeaderboardMy(s.name, e);
-             }
+             KeepOwnStatistics(body);
              Post(NotificationName::BackendUpdateStatistics, true);
          });
 }

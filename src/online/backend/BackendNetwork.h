@@ -49,6 +49,8 @@ public:
     void Reset();
 
 private:
+    // A statistics answer's values become the player's own board entries.
+    void KeepOwnStatistics(const std::string& body);
     void Send(const std::string& path, const std::string& body, const char* failName,
               std::function<void(const std::string&)> onOk, bool postNoData = false);
 
