@@ -28,8 +28,9 @@ std::string Unique(const std::string& prefix);
 // A hexpanse-server process of a test's own, with a config of its own.
 class ServerProcess {
 public:
-    // `limits` is the JSON object of the "limits" section; `port` 0 picks one.
-    explicit ServerProcess(const std::string& limits = "{}", int port = 0);
+    // `limits` is the JSON object of the "limits" section; `port` 0 picks one; `rooms` adds
+    // keys of the "rooms" section (`"key": value, ` each).
+    explicit ServerProcess(const std::string& limits = "{}", int port = 0, const std::string& rooms = "");
     ~ServerProcess();
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }
@@ -78,6 +79,8 @@ public:
     // Waits for the end of the connection; true when it ended.
     bool AwaitClose(std::chrono::milliseconds wait = 5000ms);
     bool Closed() const { return _closed; }
+    // The link just ends: no closing handshake, as when a phone loses its network.
+    void Drop();
     int CloseCode() const { return static_cast<int>(_reason.code); }
     std::string CloseReason() const { return std::string(_reason.reason.c_str()); }
     std::string Subprotocol() const { return _subprotocol; }
