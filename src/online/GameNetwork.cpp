@@ -1,9 +1,14 @@
 // The game's own session: the real room client, bus, hub and device, and the hub's sender hook.
 #include "online/GameNetwork.h"
 
+#include "base/Log.h"
+#include "battle/Battle.h"
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
+#include "battle/NotificationName.h"
 #include "engine/Device.h"
+#include "online/OnlineBattle.h"
+#include "online/RoomRules.h"
 #include "online/net/GlobalNetwork.h"
 #include "scenes/frontend/GameData.h"
 #include "store/GameConfig.h"
@@ -19,6 +24,28 @@ net::RoomClient& GameRoomClient() {
 
 bool g_created = false;
 
+// A copy back in its room: the battle as the room's values and slots make it, then every move
+// the log holds, like a guest building on BATTLE_INIT (but no analytics: it is the same game).
+bool RebuildBattle(const RejoinPlan& plan, std::string* why) {
+    GlobalNetwork& net = GlobalNetwork::Instance();
+    const net::Properties* props = net.RoomProperties();
+    const net::PropertyValue* version = props ? net::FindProperty(*props, RoomProperty::Version) : nullptr;
+    if (!version || version->type != net::PropertyValue::Type::Text || version->s != Device::AppVersion()) {
+        if (why) *why = "the room is of another version";
+        return false;
+    }
+    std::optional<RoomRules::RoomValues> values = RoomRules::ReadRoomValues(*props, why);
+    std::shared_ptr<Multiplayer> mine = net.MyMultiplayer();
+    if (!values || !mine) return false;
+    Battle& battle = Battle::Current();
+    if (!OnlineBattle::Build(battle, *values, net.RoomCapacity(), net.Multiplayers(), *mine, why)) return false;
+    OnlineBattle::CatchUp(battle, net.Multiplayers(), plan.steps);
+    Log::Info("GameNetwork: rebuilt seat " + std::to_string(mine->Seat) + " in round " +
+              std::to_string(battle.Core().Round()));
+    NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Battle"));
+    return true;
+}
+
 }  // namespace
 
 GlobalNetwork& GlobalNetwork::Instance() {
@@ -33,6 +60,8 @@ GlobalNetwork& GlobalNetwork::Instance() {
         const RoomsConfig& rooms = GameConfig::Current().Rooms;
         s.address = net::RoomsAddress{rooms.Url, rooms.Region};
         s.userName = [] { return GameData::Instance().TheProfile.UserName; };
+        s.store = &Battle::Current().Store();
+        s.rebuild = RebuildBattle;
         static GlobalNetwork instance(std::move(s));
         Hub::Instance().SetSender([](const Instr& instr) { GlobalNetwork::Instance().SendInstr(instr); });
         g_created = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "battle/Battle.h"
 #include "battle/BattleCore.h"
 #include "battle/BattleSetup.h"
 #include "battle/Hub.h"
@@ -14,6 +15,7 @@
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Device.h"
+#include "online/OnlineBattle.h"
 #include "online/net/GlobalNetwork.h"
 #include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
@@ -260,23 +262,17 @@ void RoomPage::EnterBattle(bool host) {
         LeaveWithHint(LocalText::ROOM_ERROR_TITLE(), LocalText::NO_SEAT_CONTENT());
         return;
     }
-    const std::vector<Player> participants = RoomRules::Participants(slots, _values->groups);
     GameHelper::AnalyticsGameStart(BattleMode::Multiplayer, GameData::Instance().TheProfile.UseTileStyle,
                                    info->GameEntry, GameHelper::AnalyticsMapSize(info->MapCol, info->MapRow),
                                    info->MaxPlayers, 1);
-    Hub& hub = Hub::Instance();
-    hub.ClearBuffer();
-    hub.CreateBuffer(static_cast<int>(participants.size()));
-    if (!BattleCore::Instance().InitNew(BattleMode::Multiplayer, *info, participants, mine->Seat, &why)) {
+    if (!OnlineBattle::Build(Battle::Current(), *_values, net.RoomCapacity(), slots, *mine, &why)) {
         Log::Error("RoomPage.EnterBattle: the room's battle cannot be set up: " + why);
         LeaveWithHint(LocalText::ROOM_ERROR_TITLE(), Format(LocalText::ROOM_ERROR_CONTENT(), why));
         return;
     }
     net.SetBattleBuilt(true);
-    // Seats nobody plays give up, on every copy alike: queued for their turn like a leaver's,
-    // so the record holds each surrender where a replay meets it.
-    for (const std::uint8_t seat : RoomRules::EmptySeats(slots)) hub.Surrender(seat);
-    Log::Info("RoomPage.EnterBattle: seat " + std::to_string(mine->Seat) + " of " + std::to_string(participants.size()) +
+    net.SaveRejoin();
+    Log::Info("RoomPage.EnterBattle: seat " + std::to_string(mine->Seat) + " of " + std::to_string(BattleCore::Instance().ParticipantCount()) +
               (host ? " (host)" : ""));
     NotificationCenter::Instance().Post(N::NotifySceneJump, std::string("Battle"));
 }

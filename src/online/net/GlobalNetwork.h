@@ -9,13 +9,28 @@
 
 #include "battle/Instr.h"
 #include "online/net/Multiplayer.h"
+#include "online/net/RejoinLog.h"
 #include "online/net/RoomClient.h"
 #include "online/net/RoomsAddress.h"
 
 namespace hex {
 
 class Hub;
+class IKeyValueStore;
 class NotificationCenter;
+
+// Where to take one's seat back: kept from a battle's start to its end, a leave or a refusal.
+struct RejoinTicket {
+    std::string region, room, key;
+    bool operator==(const RejoinTicket&) const = default;
+};
+
+// The payload of "NotifyPlayerAway" and "NotifyPlayerBack".
+struct AwayNotice {
+    std::uint8_t seat = 0;
+    int seconds = 0;  // left to come back; 0 for "back"
+    std::string name;
+};
 
 // Who this device is, for the player token.
 struct DeviceIdentity {
@@ -35,7 +50,13 @@ public:
         std::string appVersion;
         net::RoomsAddress address;              // from the configuration file
         std::function<std::string()> userName;  // the profile's user name
+        IKeyValueStore* store = nullptr;        // keeps the rejoin ticket; none: not kept
+        // Builds the battle again from a rejoin's plan (the slots are set); false and `why`
+        // when it cannot. None: nothing is built.
+        std::function<bool(const RejoinPlan&, std::string* why)> rebuild;
     };
+
+    static constexpr const char* REJOIN_KEY = "Online_Rejoin";
 
     explicit GlobalNetwork(Services services);
     ~GlobalNetwork() override;
@@ -79,6 +100,16 @@ public:
     void SendInstr(const Instr& instr);
     void SendPlayerApply(const std::string& name);
 
+    // Rejoining. The ticket is stored as the battle starts and dropped at its end, a leave
+    // or a refusal.
+    void SaveRejoin();
+    void ForgetRejoin();
+    std::optional<RejoinTicket> StoredRejoin() const;
+    // Connects to the ticket's region if need be and asks for the seat back; reported by
+    // "NotifyRejoined" or "NotifyRejoinFailed" (a link failure is "NotifyDisconnected").
+    void Rejoin(const RejoinTicket& ticket);
+    bool Rejoining() const { return _rejoin.has_value(); }
+
     // The room page marks that this copy built the room's battle: from then on a leaver
     // surrenders instead of freeing its slot.
     void SetBattleBuilt(bool built) { _battleBuilt = built; }
@@ -93,6 +124,9 @@ public:
     void OnJoinedLobby() override;
     void OnRoomList(const std::vector<net::RoomInfo>& rooms) override;
     void OnJoinedRoom() override;
+    void OnRejoined(const std::vector<net::LogEntry>& log) override;
+    void OnMemberAway(const net::Member& member, std::uint16_t seconds) override;
+    void OnMemberBack(const net::Member& member) override;
     void OnJoinFailed(const std::string& reason, const std::string& text) override;
     void OnMemberJoined(const net::Member& member) override;
     void OnMemberLeft(const net::Member& member) override;
@@ -116,6 +150,7 @@ private:
     void ReceiveModify(std::int32_t sender, const Bytes& content);
     void ReceiveBattleInit(std::int32_t sender, const Bytes& content);
     void ReceiveInstr(std::int32_t sender, const Bytes& content);
+    void RejoinFailed(const std::string& why);
 
     Services _s;
     std::optional<std::string> _pendingRegion;
@@ -123,6 +158,7 @@ private:
     std::vector<std::shared_ptr<Multiplayer>> _slots;
     std::uint8_t _myIndex = 0;
     bool _battleBuilt = false;
+    std::optional<RejoinTicket> _rejoin;  // a rejoin on its way
 };
 
 }  // namespace hex
