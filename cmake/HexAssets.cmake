@@ -1,7 +1,10 @@
 # The four asset packages, built from content/ into OUT (one folder per package name).
 function(hex_asset_packages game out)
   set(content ${PROJECT_SOURCE_DIR}/content)
-  set(tool $<TARGET_FILE:hexpanse-assets>)
+  hex_build_tool(tool hexpanse-assets apps/hexpanse/tools/hexpanse-assets)
+  if(NOT tool)
+    message(FATAL_ERROR "A cross build of ${game} needs HEXPANSE_HOST_BUILD (a host build with hexpanse-assets)")
+  endif()
 
   # Sprite sheet "UISheet.png" from every SVG of content/art (packed at 1 pixel per art pixel).
   # The map thumbnails' mini tiles (art/mini) travel as SVG: they are drawn at their exact pixel
@@ -17,7 +20,7 @@ function(hex_asset_packages game out)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ui}
     COMMAND ${tool} sheet ${ui}/UISheet.png ${ui}/UISheet.json 1 ${art}
     COMMAND ${tool} manifest ${ui} textures/ui 1 assets/textures/ui/ --file UISheet.png ${mini_copies}
-    DEPENDS hexpanse-assets ${art} ${mini}
+    DEPENDS ${tool_DEPENDS} ${art} ${mini}
     COMMENT "Packing the sprite sheet" VERBATIM)
 
   # Sounds: rendered from the recipes by our generator.
@@ -33,7 +36,7 @@ function(hex_asset_packages game out)
   add_custom_command(OUTPUT ${wavs} ${snd}/manifest.json
     COMMAND ${tool} sounds ${snd} ${recipes}
     COMMAND ${tool} manifest ${snd} audios/sounds 1 assets/audios/sounds/ ${files}
-    DEPENDS hexpanse-assets ${recipes}
+    DEPENDS ${tool_DEPENDS} ${recipes}
     COMMENT "Generating the sounds" VERBATIM)
 
   # Templates are built in code; the package lists the names it offers.
@@ -47,7 +50,7 @@ function(hex_asset_packages game out)
   endforeach()
   add_custom_command(OUTPUT ${tpl}/manifest.json
     COMMAND ${tool} manifest ${tpl} prefabs/templates 1 assets/prefabs/templates/ ${virtual}
-    DEPENDS hexpanse-assets COMMENT "Listing the templates" VERBATIM)
+    DEPENDS ${tool_DEPENDS} COMMENT "Listing the templates" VERBATIM)
 
   # Content tables: the compiled table file, once the content folder (added after this one)
   # has said where it is made.
@@ -64,11 +67,12 @@ function(hex_tables_after_content game out)
     return()
   endif()
   set(tables ${out}/rawdata/tables)
+  hex_build_tool(tool hexpanse-assets apps/hexpanse/tools/hexpanse-assets)
   add_custom_command(OUTPUT ${tables}/AllTables.bytes ${tables}/manifest.json
     COMMAND ${CMAKE_COMMAND} -E make_directory ${tables}
-    COMMAND $<TARGET_FILE:hexpanse-assets> manifest ${tables} rawdata/tables 1 assets/rawdata/tables/
+    COMMAND ${tool} manifest ${tables} rawdata/tables 1 assets/rawdata/tables/
       --copy ${HEX_TABLES_FILE}
-    DEPENDS hexpanse-assets ${HEX_TABLES_FILE}
+    DEPENDS ${tool_DEPENDS} ${HEX_TABLES_FILE}
     COMMENT "Packing the content tables" VERBATIM)
   add_custom_target(${game}_tables ALL DEPENDS ${tables}/AllTables.bytes ${tables}/manifest.json)
   add_dependencies(${game}_tables content_tables)

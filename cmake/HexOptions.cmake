@@ -79,3 +79,25 @@ function(hex_has_code out)
     set(${out} FALSE PARENT_SCOPE)
   endif()
 endfunction()
+
+# A cross build cannot run the tools it builds. HEXPANSE_HOST_BUILD names a build tree of this
+# same source made for the build machine: its tools draw the assets, the icons and the man pages.
+if(CMAKE_CROSSCOMPILING)
+  set(HEXPANSE_HOST_BUILD "" CACHE PATH "A build tree of this source for the build machine")
+endif()
+# hex_build_tool(VAR TARGET PATH): VAR is the command that runs TARGET at build time and
+# VAR_DEPENDS what a custom command depends on (PATH: the tool inside a host build tree).
+function(hex_build_tool var target path)
+  if(CMAKE_CROSSCOMPILING)
+    if(HEXPANSE_HOST_BUILD AND EXISTS ${HEXPANSE_HOST_BUILD}/${path})
+      set(${var} ${HEXPANSE_HOST_BUILD}/${path} PARENT_SCOPE)
+      set(${var}_DEPENDS ${HEXPANSE_HOST_BUILD}/${path} PARENT_SCOPE)
+    else()
+      set(${var} "" PARENT_SCOPE)
+      set(${var}_DEPENDS "" PARENT_SCOPE)
+    endif()
+  else()
+    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    set(${var}_DEPENDS ${target} PARENT_SCOPE)
+  endif()
+endfunction()

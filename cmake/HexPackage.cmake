@@ -12,30 +12,56 @@ execute_process(COMMAND date -u -R -d "${HEXPANSE_RELEASE_DATE} 12:00"
   OUTPUT_VARIABLE HEX_RELEASE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 # Freedesktop: desktop entry, AppStream metainfo, hicolor icons drawn from our SVG at build time.
+# Stores fetch screenshots from the web: the metainfo names where the owner publishes the copy
+# the package ships (share/hexpanse/screenshots).
+set(HEXPANSE_SCREENSHOT_URL "https://hexpanse.example.org/screenshots/battle.png" CACHE STRING
+  "Where the published copy of the store screenshot lives")
 configure_file(${HEX_PKG}/${HEX_APP_ID}.metainfo.xml.in ${HEX_PKG_OUT}/${HEX_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${HEX_PKG}/${HEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${HEX_PKG_OUT}/${HEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 set(HEX_ICON_SVG ${PROJECT_SOURCE_DIR}/content/icon/hexpanse.svg)
 install(FILES ${HEX_ICON_SVG} RENAME ${HEX_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT game)
-if(TARGET hexpanse-assets)
+hex_build_tool(HEX_ICON_TOOL hexpanse-assets apps/hexpanse/tools/hexpanse-assets)
+if(TARGET hexpanse AND HEX_ICON_TOOL)
   set(icons)
   foreach(size 48 128 256)
     set(png ${HEX_PKG_OUT}/icons/${size}x${size}/${HEX_APP_ID}.png)
     add_custom_command(OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:hexpanse-assets> icon ${HEX_ICON_SVG} ${size} ${png}
-      DEPENDS hexpanse-assets ${HEX_ICON_SVG} COMMENT "Drawing the ${size} px icon" VERBATIM)
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${HEX_ICON_TOOL} icon ${HEX_ICON_SVG} ${size} ${png}
+      DEPENDS ${HEX_ICON_TOOL_DEPENDS} ${HEX_ICON_SVG} COMMENT "Drawing the ${size} px icon" VERBATIM)
     list(APPEND icons ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
   endforeach()
   add_custom_target(hexpanse_icons ALL DEPENDS ${icons})
 endif()
 
-# Man pages from each program's --help (a cross build cannot run its programs).
+# The store screenshot, taken headless at build time (once per build tree: scripts/package
+# takes it again). Sanitizer builds ship no packages and skip it.
+hex_build_tool(HEX_SHOT_GAME hexpanse apps/hexpanse/hexpanse)
+hex_build_tool(HEX_SHOT_CLI hexpanse-cli apps/hexpanse-cli/hexpanse-cli)
+set(HEX_SCREENSHOT ${HEX_PKG_OUT}/screenshots/battle.png)
+if(TARGET hexpanse AND HEX_SHOT_GAME AND HEX_SHOT_CLI AND HEX_TABLES_FILE AND NOT HEXPANSE_SANITIZE
+   AND NOT HEXPANSE_TSAN AND NOT HEXPANSE_FUZZ)
+  add_custom_command(OUTPUT ${HEX_SCREENSHOT}
+    COMMAND ${CMAKE_COMMAND} -DCLI=${HEX_SHOT_CLI} -DGAME=${HEX_SHOT_GAME} -DTABLES=${HEX_TABLES_FILE}
+            -DSCRIPT=${HEX_PKG}/screenshot.script -DWORK=${HEX_PKG_OUT}/screenshot-run -DOUT=${HEX_SCREENSHOT}
+            -P ${HEX_PKG}/screenshot.cmake
+    DEPENDS ${HEX_PKG}/screenshot.script ${HEX_PKG}/screenshot.cmake
+    COMMENT "Taking the store screenshot" VERBATIM)
+  add_custom_target(hexpanse_screenshot ALL DEPENDS ${HEX_SCREENSHOT})
+  add_dependencies(hexpanse_screenshot hexpanse hexpanse-cli content_tables)
+endif()
+install(FILES ${HEX_SCREENSHOT} DESTINATION ${CMAKE_INSTALL_DATADIR}/hexpanse/screenshots COMPONENT game OPTIONAL)
+
+# Man pages from each program's --help (a cross build asks the host build's same programs).
 find_program(HELP2MAN help2man)
 find_program(GZIP gzip)
-if(HELP2MAN AND GZIP AND NOT CMAKE_CROSSCOMPILING)
+if(HELP2MAN AND GZIP AND (NOT CMAKE_CROSSCOMPILING OR HEXPANSE_HOST_BUILD))
   set(pages)
+  set(HEX_PROGRAM_PATH_hexpanse apps/hexpanse/hexpanse)
+  set(HEX_PROGRAM_PATH_hexpanse-cli apps/hexpanse-cli/hexpanse-cli)
+  set(HEX_PROGRAM_PATH_hexpanse-server server/hexpanse-server)
   foreach(entry
       "hexpanse|6|game|a turn-based strategy game on hexagonal maps"
       "hexpanse-cli|6|game|Hexpanse without a screen: battles, replays, maps and content tables"
@@ -48,20 +74,24 @@ if(HELP2MAN AND GZIP AND NOT CMAKE_CROSSCOMPILING)
     if(NOT TARGET ${prog})
       continue()
     endif()
+    hex_build_tool(runs ${prog} ${HEX_PROGRAM_PATH_${prog}})
+    if(NOT runs)
+      continue()
+    endif()
     set(page ${HEX_PKG_OUT}/man/${prog}.${section})
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${HEX_PKG_OUT}/man
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
               ${HELP2MAN} --no-info --no-discard-stderr --section ${section} --name ${what}
-              --version-string ${PROJECT_VERSION} --output ${page} $<TARGET_FILE:${prog}>
+              --version-string ${PROJECT_VERSION} --output ${page} ${runs}
       COMMAND ${GZIP} -9nf ${page}
-      DEPENDS ${prog} COMMENT "Writing the man page of ${prog}" VERBATIM)
+      DEPENDS ${runs_DEPENDS} COMMENT "Writing the man page of ${prog}" VERBATIM)
     list(APPEND pages ${page}.gz)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
   endforeach()
   add_custom_target(hexpanse_man_pages ALL DEPENDS ${pages})
 else()
-  message(STATUS "No help2man (or a cross build): the packages have no man pages")
+  message(STATUS "No help2man (or a cross build without HEXPANSE_HOST_BUILD): the packages have no man pages")
 endif()
 
 # The server as a service: its default configuration (a conffile), the systemd unit, the hosting page.
@@ -96,6 +126,10 @@ set(CPACK_COMPONENTS_ALL game server)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build is packaged for its target (dpkg-shlibdeps reads the multiarch libraries).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HEXPANSE_MAINTAINER}")
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME hexpanse)

@@ -20,3 +20,11 @@ if(APPSTREAMCLI)
   add_test(NAME package.metainfo_valid
     COMMAND ${APPSTREAMCLI} validate --no-net --explain ${PROJECT_BINARY_DIR}/packaging/org.hexpanse.Hexpanse.metainfo.xml)
 endif()
+
+# The systemd unit parses as systemd reads it.
+if(TARGET hexpanse-server)
+  add_test(NAME package.service_unit_valid
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/unit-verify.sh ${PROJECT_SOURCE_DIR}/packaging/hexpanse-server.service
+            $<TARGET_FILE:hexpanse-server> ${PROJECT_BINARY_DIR}/unit-verify)
+  set_tests_properties(package.service_unit_valid PROPERTIES LABELS package SKIP_RETURN_CODE 77)
+endif()

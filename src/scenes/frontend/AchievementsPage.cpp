@@ -183,19 +183,8 @@ std::unique_ptr<Node> BuildAchievementsPage() {
     auto page = MakePage("AchievementsPage", &body);
     auto* ctrl = page->Add<AchievementsPage>();
     ctrl->Title = AddText(body, "Title", {-120, 860}, {700, 110}, 68, Color::White(), true, TextAlign::Left);
-    auto* coinBox = body->Create<UiNode>("CoinBox");
-    coinBox->Place({0.5f, 0.5f}, {340, 860}, {300, 100});
-    AddImage(coinBox, "Icon", {-110, 0}, {80, 80}, Color::White(), "IconCoin");
-    auto* shaker = coinBox->Create<UiNode>("Coin");
-    shaker->Place({0.5f, 0.5f}, {40, 0}, {220, 100});
-    auto* number = shaker->Create<Label>("0", 56, "Number");
-    number->Stretch();
-    number->Bold = true;
-    number->Align = TextAlign::Left;
-    number->SetColor(PanelStyle::GOLD);
-    ctrl->Coin = shaker->Add<NumberAnimator>();
-    ctrl->Coin->Number = number;
-    ctrl->Coin->Shaker = shaker;
+    CoinCounter coins = AddCoinCounter(body, {340, 860}, {300, 100}, 56);
+    ctrl->Coin = coins.Counter;
     auto* scroll = body->Create<ScrollView>("Scroll");
     scroll->Place({0.5f, 0.5f}, {0, -60}, {980, 1680});
     auto* area = scroll->Content()->Create<UiNode>("Area");
@@ -207,7 +196,7 @@ std::unique_ptr<Node> BuildAchievementsPage() {
     auto* fit = body->Get<FitToParent>();
     fit->LandscapeDesign = {1080, 1040};
     fit->Landscape(ctrl->Title, {-120, 460});
-    fit->Landscape(coinBox, {340, 460});
+    fit->Landscape(coins.Box, {340, 460});
     fit->Landscape(scroll, {0, -60}, {980, 900});
     return page;
 }

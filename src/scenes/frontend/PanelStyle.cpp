@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Assets.h"
+#include "scenes/battle/HudOverlays.h"
 
 namespace hex {
 
@@ -88,6 +89,24 @@ void FitPanel(UiNode* panel, Vec2 size) {
     const float margin = 40;
     const float fit = std::min({1.0f, (room.x - margin) / size.x, (room.y - margin) / size.y});
     if (fit > 0 && fit < 1) panel->SetLocalScale(fit);
+}
+
+CoinCounter AddCoinCounter(UiNode* parent, Vec2 position, Vec2 size, float fontSize) {
+    const float icon = size.y - 20;
+    auto* box = parent->Create<UiNode>("CoinBox");
+    box->Place({0.5f, 0.5f}, position, size);
+    AddImage(box, "Icon", {-size.x / 2 + icon / 2, 0}, {icon, icon}, Color::White(), "IconCoin");
+    auto* shaker = box->Create<UiNode>("Coin");
+    shaker->Place({0.5f, 0.5f}, {40, 0}, {size.x - icon, size.y});
+    auto* number = shaker->Create<Label>("0", fontSize, "Number");
+    number->Stretch();
+    number->Bold = true;
+    number->Align = TextAlign::Left;
+    number->SetColor(PanelStyle::GOLD);
+    auto* animator = shaker->Add<NumberAnimator>();
+    animator->Number = number;
+    animator->Shaker = shaker;
+    return {box, animator};
 }
 
 }  // namespace hex

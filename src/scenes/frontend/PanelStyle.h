@@ -8,6 +8,8 @@
 
 namespace hex {
 
+class NumberAnimator;
+
 // The look shared by the game's panels and the battle screen, and small builders for the
 // controls that the panel templates are made of.
 namespace PanelStyle {
@@ -34,6 +36,13 @@ Button* AddButton(UiNode* parent, const std::string& name, Vec2 position, Vec2 s
                   Color color, const std::string& icon = {});
 Image* AddImage(UiNode* parent, const std::string& name, Vec2 position, Vec2 size, Color color,
                 const std::string& sprite = {});
+// A page's coin counter: the coin icon and a gold number that counts and shakes, in a box of
+// `size` at `position` (the icon as high as the box less twenty units).
+struct CoinCounter {
+    UiNode* Box = nullptr;
+    NumberAnimator* Counter = nullptr;
+};
+CoinCounter AddCoinCounter(UiNode* parent, Vec2 position, Vec2 size, float fontSize);
 // The canvas a node is drawn on, in canvas units (the reference portrait when it has none).
 Vec2 CanvasUnits(const Node* node);
 // Shrinks a panel of `size` that would not fit its canvas (a landscape screen), keeping a margin.

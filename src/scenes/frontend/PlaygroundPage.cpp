@@ -220,19 +220,7 @@ std::unique_ptr<Node> BuildPlaygroundPage() {
     panel->SetColor(Color::Hex(0x22364C));
     auto* ctrl = panel->Add<PlaygroundPage>();
     ctrl->Title = AddText(p, "Title", {-150, 445}, {600, 100}, 60, Color::White(), true, TextAlign::Left);
-    auto* coinBox = p->Create<UiNode>("CoinBox");
-    coinBox->Place({0.5f, 0.5f}, {230, 445}, {260, 90});
-    AddImage(coinBox, "Icon", {-95, 0}, {70, 70}, Color::White(), "IconCoin");
-    auto* shaker = coinBox->Create<UiNode>("Coin");
-    shaker->Place({0.5f, 0.5f}, {40, 0}, {190, 90});
-    auto* number = shaker->Create<Label>("0", 50, "Number");
-    number->Stretch();
-    number->Bold = true;
-    number->Align = TextAlign::Left;
-    number->SetColor(PanelStyle::GOLD);
-    ctrl->Coin = shaker->Add<NumberAnimator>();
-    ctrl->Coin->Number = number;
-    ctrl->Coin->Shaker = shaker;
+    ctrl->Coin = AddCoinCounter(p, {230, 445}, {260, 90}, 50).Counter;
     Button* close = AddButton(p, "Close", {430, 445}, {90, 90}, "X", PanelStyle::NEGATIVE, "IconClose");
     close->AddListener([ctrl] { ctrl->Close(); });
 
