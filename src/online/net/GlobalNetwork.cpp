@@ -160,6 +160,7 @@ void GlobalNetwork::GenToken() {
 }
 
 void GlobalNetwork::Restore() {
+    _away.clear();
     _slots.clear();
     _myIndex = 0;
     _battleBuilt = false;
@@ -201,8 +202,9 @@ void GlobalNetwork::SendPlayerApply(const std::string& name) {
 void GlobalNetwork::OnConnected() {
     Restore();
     if (_rejoin) {
-        Log::Info("GlobalNetwork: asking for our seat in room '" + _rejoin->room + "' back");
-        _s.client->Rejoin(_rejoin->room, _token, _rejoin->key);
+        Log::Info("GlobalNetwork: asking for our seat in room '" + _rejoin->room + "' back" +
+                  (_declining ? " to leave it" : ""));
+        SendRejoin();
         return;
     }
     Post(N::NotifyConnected);
@@ -213,6 +215,7 @@ void GlobalNetwork::OnDisconnected(const std::string& cause) {
     Restore();
     // The ticket stays: the link may come back within the grace.
     _rejoin.reset();
+    _declining = false;
     Post(N::NotifyDisconnected, cause);
     if (_pendingRegion) {
         const std::string region = *_pendingRegion;
@@ -269,6 +272,7 @@ void GlobalNetwork::OnMemberJoined(const net::Member& member) {
 
 void GlobalNetwork::OnMemberLeft(const net::Member& member) {
     Log::Info("GlobalNetwork: " + member.nickname + " left the room");
+    _away.erase(member.nickname);
     std::shared_ptr<Multiplayer> slot = SlotOfToken(member.nickname);
     if (!slot) return;
     if (_battleBuilt) {
@@ -358,18 +362,47 @@ std::optional<RejoinTicket> GlobalNetwork::StoredRejoin() const {
     return t;
 }
 
-void GlobalNetwork::Rejoin(const RejoinTicket& ticket) {
+void GlobalNetwork::DeclineRejoin(const RejoinTicket& ticket) {
+    ForgetRejoin();
+    StartRejoin(ticket, true);
+}
+
+void GlobalNetwork::Rejoin(const RejoinTicket& ticket) { StartRejoin(ticket, false); }
+
+int GlobalNetwork::AwaySeconds(std::uint8_t seat) const {
+    for (const auto& [token, deadline] : _away) {
+        std::shared_ptr<Multiplayer> slot = SlotOfToken(token);
+        if (!slot || slot->Seat != seat) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return left.count() <= 0 ? 0 : static_cast<int>((left.count() + 999) / 1000);
+    }
+    return -1;
+}
+
+void GlobalNetwork::StartRejoin(const RejoinTicket& ticket, bool decline) {
     _rejoin = ticket;
+    _declining = decline;
     if (_s.client->InRoom()) _s.client->LeaveRoom();
     if (_s.client->IsConnected() && _s.client->Region() == ticket.region) {
         Restore();
-        _rejoin = ticket;
-        _s.client->Rejoin(ticket.room, _token, ticket.key);
+        SendRejoin();
         return;
     }
     Connect(ticket.region);
     // Connect() may have failed at once (no service configured).
-    if (!_s.client->IsConnecting() && !_s.client->IsConnected() && _rejoin) RejoinFailed("no room service");
+    if (!_s.client->IsConnecting() && !_s.client->IsConnected() && _rejoin) {
+        if (decline) _rejoin.reset();
+        else RejoinFailed("no room service");
+    }
+}
+
+void GlobalNetwork::SendRejoin() {
+    _s.client->Rejoin(_rejoin->room, _token, _rejoin->key);
+    if (!_declining) return;
+    // Out again as soon as it is in: the others see a leave and the seat gives up.
+    _s.client->LeaveRoom();
+    _rejoin.reset();
+    _declining = false;
 }
 
 void GlobalNetwork::RejoinFailed(const std::string& why) {
@@ -392,6 +425,9 @@ void GlobalNetwork::OnRejoined(const std::vector<net::LogEntry>& log) {
             _slots.push_back(std::move(slot));
         }
         _myIndex = plan->myIndex;
+        const auto now = std::chrono::steady_clock::now();
+        for (const net::AwayMember& a : _s.client->Room().away)
+            if (const net::Member* m = _s.client->Room().FindMember(a.number)) _away[m->nickname] = now + std::chrono::seconds(a.seconds);
         if (_s.rebuild && !_s.rebuild(*plan, &why)) plan.reset();
     }
     if (!plan) {
@@ -411,12 +447,14 @@ void GlobalNetwork::OnRejoined(const std::vector<net::LogEntry>& log) {
 void GlobalNetwork::OnMemberAway(const net::Member& member, std::uint16_t seconds) {
     std::shared_ptr<Multiplayer> slot = SlotOfToken(member.nickname);
     Log::Info("GlobalNetwork: " + member.nickname + " is away (" + std::to_string(seconds) + " s to come back)");
+    _away[member.nickname] = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     if (slot) Post(N::NotifyPlayerAway, AwayNotice{slot->Seat, seconds, slot->Name});
 }
 
 void GlobalNetwork::OnMemberBack(const net::Member& member) {
     std::shared_ptr<Multiplayer> slot = SlotOfToken(member.nickname);
     Log::Info("GlobalNetwork: " + member.nickname + " is back");
+    _away.erase(member.nickname);
     if (slot) Post(N::NotifyPlayerBack, AwayNotice{slot->Seat, 0, slot->Name});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <any>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,7 +110,11 @@ public:
     // Connects to the ticket's region if need be and asks for the seat back; reported by
     // "NotifyRejoined" or "NotifyRejoinFailed" (a link failure is "NotifyDisconnected").
     void Rejoin(const RejoinTicket& ticket);
+    // Declining: the seat is taken back only to leave the room, so it gives up at once.
+    void DeclineRejoin(const RejoinTicket& ticket);
     bool Rejoining() const { return _rejoin.has_value(); }
+    // Seconds the seat's person has left to come back after its link dropped; -1: not away.
+    int AwaySeconds(std::uint8_t seat) const;
 
     // The room page marks that this copy built the room's battle: from then on a leaver
     // surrenders instead of freeing its slot.
@@ -151,6 +157,8 @@ private:
     void ReceiveBattleInit(std::int32_t sender, const Bytes& content);
     void ReceiveInstr(std::int32_t sender, const Bytes& content);
     void RejoinFailed(const std::string& why);
+    void StartRejoin(const RejoinTicket& ticket, bool decline);
+    void SendRejoin();
 
     Services _s;
     std::optional<std::string> _pendingRegion;
@@ -159,6 +167,8 @@ private:
     std::uint8_t _myIndex = 0;
     bool _battleBuilt = false;
     std::optional<RejoinTicket> _rejoin;  // a rejoin on its way
+    bool _declining = false;              // that rejoin only leaves the room for good
+    std::map<std::string, std::chrono::steady_clock::time_point> _away;  // token -> deadline
 };
 
 }  // namespace hex

@@ -369,6 +369,7 @@ TEST_F(GlobalNetworkTest, ALostLinkTakesItsSeatBackFromTheLog) {
     Peer& a = Add("alpha");
     Peer& b = Add("bravo");
     Fill(2);
+    for (std::size_t k = 0; k < 2; ++k) a.net->Multiplayers()[k]->Seat = static_cast<std::uint8_t>(k + 1);
     a.net->LockRoom();
     a.net->SendPlayerList();
     a.net->SendBattleInit();
@@ -408,10 +409,17 @@ TEST_F(GlobalNetworkTest, ALostLinkTakesItsSeatBackFromTheLog) {
     EXPECT_TRUE(SameSlots());
     EXPECT_TRUE(b.net->InRoom());
 
-    // Leaving drops the ticket; the old one is refused from then on, and stays dropped.
-    b.net->LeaveRoom();
+    // Lost again, and this time the offer is declined: B leaves for good, A sees it go.
+    b.client.Disconnect();
+    ASSERT_TRUE(Wait([&] { return a.Count(N::NotifyPlayerAway) == 2 && !b.client.IsConnected(); }));
+    const std::uint8_t seatB = SlotOf(b)->Seat;
+    ASSERT_NE(seatB, seatA);
+    EXPECT_GT(a.net->AwaySeconds(seatB), 50) << "the seat shows its time to come back";
+    EXPECT_EQ(a.net->AwaySeconds(seatA), -1);
+    b.net->DeclineRejoin(*ticket);
     EXPECT_FALSE(b.net->StoredRejoin());
-    ASSERT_TRUE(Wait([&] { return !b.net->InRoom(); }));
+    ASSERT_TRUE(Wait([&] { return a.client.Room().members.size() == 1 && b.client.IsConnected() && !b.client.InRoom(); }));
+    EXPECT_EQ(b.rebuilt.size(), 1u) << "declining builds nothing";
     b.net->Rejoin(*ticket);
     ASSERT_TRUE(Wait([&] { return b.Count(N::NotifyRejoinFailed) == 1; }));
     EXPECT_FALSE(b.net->StoredRejoin());
