@@ -6,6 +6,7 @@
 #include "battle/Hub.h"
 #include "battle/NotificationCenter.h"
 #include "battle/NotificationName.h"
+#include "engine/App.h"
 #include "engine/Device.h"
 #include "online/OnlineBattle.h"
 #include "online/RoomRules.h"
@@ -38,8 +39,25 @@ bool RebuildBattle(const RejoinPlan& plan, std::string* why) {
     std::shared_ptr<Multiplayer> mine = net.MyMultiplayer();
     if (!values || !mine) return false;
     Battle& battle = Battle::Current();
-    if (!OnlineBattle::Build(battle, *values, net.RoomCapacity(), net.Multiplayers(), *mine, why)) return false;
-    OnlineBattle::CatchUp(battle, net.Multiplayers(), plan.steps);
+    // A battle scene still up (its link was lost) shows the old map: it must not run, nor hear
+    // the rebuild, before the fresh scene replaces it at the end of the frame.
+    Scene* old = App::Instance().ActiveSceneName() == "Battle" ? App::Instance().ActiveScene() : nullptr;
+    const auto show = [old](bool on) {
+        if (old == nullptr) return;
+        old->World().SetActive(on);
+        old->Ui().SetActive(on);
+    };
+    show(false);
+    NotificationCenter& bus = NotificationCenter::Instance();
+    const bool enabled = bus.Enabled();
+    bus.SetEnabled(false);
+    const bool built = OnlineBattle::Build(battle, *values, net.RoomCapacity(), net.Multiplayers(), *mine, why);
+    if (built) OnlineBattle::CatchUp(battle, net.Multiplayers(), plan.steps);
+    bus.SetEnabled(enabled);
+    if (!built) {
+        show(true);  // it tells the player why
+        return false;
+    }
     Log::Info("GameNetwork: rebuilt seat " + std::to_string(mine->Seat) + " in round " +
               std::to_string(battle.Core().Round()));
     NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Battle"));
