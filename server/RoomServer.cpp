@@ -543,8 +543,13 @@ Room::Seat& Room::Add(std::shared_ptr<Session> s) {
 void Room::AddCreator(std::shared_ptr<Session> s) {
     const Seat& seat = Add(s);
     _master = seat.number;
-    s->Joined(shared_from_this(), MakeFrame(JoinedFor(seat.number)), MakeFrame(net::msg::RejoinKey{seat.key}));
+    s->Joined(shared_from_this(), MakeFrame(JoinedFor(seat.number)), MakeFrame(KeyFor(seat)));
     Publish();
+}
+
+net::msg::RejoinKey Room::KeyFor(const Seat& seat) const {
+    const int grace = std::clamp(_server.Config().rejoinGraceSeconds, 0, 65535);
+    return {seat.key, static_cast<std::uint16_t>(grace)};
 }
 
 void Room::Join(std::shared_ptr<Session> s) {
@@ -558,7 +563,7 @@ void Room::Join(std::shared_ptr<Session> s) {
         if (seat.nickname == s->Nickname())
             return refuse("NicknameTaken", "someone in the room is called '" + s->Nickname() + "'");
     const Seat& seat = Add(s);
-    s->Joined(shared_from_this(), MakeFrame(JoinedFor(seat.number)), MakeFrame(net::msg::RejoinKey{seat.key}));
+    s->Joined(shared_from_this(), MakeFrame(JoinedFor(seat.number)), MakeFrame(KeyFor(seat)));
     Broadcast(net::msg::MemberJoined{seat.AsMember()}, s.get());
     Publish();
 }
@@ -659,7 +664,7 @@ void Room::Rejoin(std::shared_ptr<Session> s, net::msg::Rejoin rejoin) {
     answer.log = _log;
     Log::Info("rooms: room '" + _setup.name + "': " + seat->nickname + " rejoined (" + std::to_string(_log.size()) +
               " log entries)");
-    s->Joined(shared_from_this(), MakeFrame(answer));
+    s->Joined(shared_from_this(), MakeFrame(answer), MakeFrame(KeyFor(*seat)));
     if (wasAway) Broadcast(net::msg::MemberBack{seat->AsMember()}, s.get());
 }
 

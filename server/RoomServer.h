@@ -140,6 +140,7 @@ private:
     void Publish();
     net::msg::RoomJoined JoinedFor(std::int32_t own) const;
     Seat& Add(std::shared_ptr<Session> s);
+    net::msg::RejoinKey KeyFor(const Seat& seat) const;
     void Record(std::uint8_t code, const Seat& sender, const Bytes& content);
     void EndRejoining(const char* why);
     void ArmAwayTimer();

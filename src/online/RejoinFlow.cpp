@@ -1,5 +1,6 @@
 #include "online/RejoinFlow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Log.h"
@@ -109,7 +110,8 @@ void RejoinFlow::Begin(const RejoinTicket& ticket) {
     _ticket = ticket;
     _active = true;
     _waiting = false;
-    _deadline = Time::RealTime() + WINDOW;
+    _window = std::max(1, GlobalNetwork::Instance().RejoinGrace());
+    _deadline = Time::RealTime() + _window;
     _retryAt = Time::RealTime();
     ShowBanner();
 }
@@ -124,7 +126,7 @@ void RejoinFlow::Update(float) {
     if (!_active) return;
     const double now = Time::RealTime();
     if (now >= _deadline) {
-        Log::Info("RejoinFlow: no way back within " + std::to_string(static_cast<int>(WINDOW)) + " s");
+        Log::Info("RejoinFlow: no way back within " + std::to_string(static_cast<int>(_window)) + " s");
         _active = _waiting = false;
         GlobalNetwork::Instance().ForgetRejoin();
         GlobalNetwork::Instance().Disconnect();
@@ -143,7 +145,7 @@ void RejoinFlow::ShowBanner() {
     std::unique_ptr<UiNode> panel = MakePanel("ReconnectBanner", {760, 220});
     panel->Add<BannerCtrl>();
     _bannerText = AddText(panel.get(), "Text", {0, 0}, {700, 160}, 48, PanelStyle::INK, true);
-    _bannerText->Text = Format(LocalText::RECONNECTING(), static_cast<int>(WINDOW));
+    _bannerText->Text = Format(LocalText::RECONNECTING(), static_cast<int>(_window));
     // Modal: the map and the computers wait while this copy is cut off.
     _banner = root->PushSubPanel(std::move(panel), true, false, PopupRootCtrl::DEFAULT_ALPHA);
 }

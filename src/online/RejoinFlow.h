@@ -15,8 +15,6 @@ namespace hex {
 // global object for the whole run.
 class RejoinFlow final : public Behaviour, public INotificationSubscriber {
 public:
-    // How long to keep trying: the room service keeps a seat this long by default.
-    static constexpr double WINDOW = 60;
     static constexpr double RETRY_EVERY = 2;
 
     static RejoinFlow* Instance() { return _instance; }
@@ -47,6 +45,7 @@ private:
     bool _subscribed = false;
     bool _active = false;
     bool _waiting = false;  // an attempt is on its way
+    double _window = 60;  // how long to keep trying: as long as the service keeps the seat
     double _deadline = 0, _retryAt = 0;
     RejoinTicket _ticket;
     UiNode* _banner = nullptr;

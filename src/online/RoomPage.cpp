@@ -241,6 +241,8 @@ void RoomPage::EnterBattle() {
     }
     Frontend::Sound(AssetName::UI_Click);
     net.LockRoom();
+    // Once more after the lock: the room's log then holds the slots the battle is built from.
+    net.SendPlayerList();
     EnterBattle(true);
 }
 

@@ -335,7 +335,9 @@ std::string TicketText(const RejoinTicket& t) { return t.region + "\n" + t.room 
 }  // namespace
 
 void GlobalNetwork::SaveRejoin() {
-    if (!_s.store || !_s.client->InRoom() || _s.client->Room().rejoinKey.empty()) return;
+    // A service that keeps no seats (grace 0) has nothing to come back to.
+    if (!_s.store || !_s.client->InRoom() || _s.client->Room().rejoinKey.empty() || _s.client->Room().rejoinGrace <= 0)
+        return;
     const RejoinTicket t{_s.client->Region(), _s.client->Room().name, _s.client->Room().rejoinKey};
     if (!_s.store->Set(REJOIN_KEY, TicketText(t))) Log::Warning("GlobalNetwork: the rejoin ticket could not be stored");
 }

@@ -113,6 +113,8 @@ public:
     // Declining: the seat is taken back only to leave the room, so it gives up at once.
     void DeclineRejoin(const RejoinTicket& ticket);
     bool Rejoining() const { return _rejoin.has_value(); }
+    // Seconds the service keeps a dropped link's seat, as it said when the battle began.
+    int RejoinGrace() const { return _rejoinGrace; }
     // Seconds the seat's person has left to come back after its link dropped; -1: not away.
     int AwaySeconds(std::uint8_t seat) const;
 
@@ -131,6 +133,7 @@ public:
     void OnRoomList(const std::vector<net::RoomInfo>& rooms) override;
     void OnJoinedRoom() override;
     void OnRejoined(const std::vector<net::LogEntry>& log) override;
+    void OnRejoinKey(std::uint16_t grace) override { _rejoinGrace = grace; }
     void OnMemberAway(const net::Member& member, std::uint16_t seconds) override;
     void OnMemberBack(const net::Member& member) override;
     void OnJoinFailed(const std::string& reason, const std::string& text) override;
@@ -168,6 +171,7 @@ private:
     bool _battleBuilt = false;
     std::optional<RejoinTicket> _rejoin;  // a rejoin on its way
     bool _declining = false;              // that rejoin only leaves the room for good
+    int _rejoinGrace = 60;                // the service's default until it says otherwise
     std::map<std::string, std::chrono::steady_clock::time_point> _away;  // token -> deadline
 };
 

@@ -478,7 +478,7 @@ void RoomClient::Apply(const Message& m) {
         _inRoom = true;
         _inLobby = false;
         const RoomJoined& r = back->room;
-        _room = RoomState{r.room, r.capacity, r.locked, r.props, r.members, r.own, r.master, _rejoinKey, back->away};
+        _room = RoomState{r.room, r.capacity, r.locked, r.props, r.members, r.own, r.master, _rejoinKey, 0, back->away};
         if (_leaveWhenJoined) {
             _leaveWhenJoined = false;
             Send(msg::LeaveRoom{});
@@ -486,7 +486,10 @@ void RoomClient::Apply(const Message& m) {
         }
         if (_listener) _listener->OnRejoined(back->log);
     } else if (auto* key = std::get_if<RejoinKey>(&m)) {
-        if (_inRoom) _room.rejoinKey = key->key;
+        if (!_inRoom) return;
+        _room.rejoinKey = key->key;
+        _room.rejoinGrace = key->grace;
+        if (_listener) _listener->OnRejoinKey(key->grace);
     } else if (auto* away = std::get_if<MemberAway>(&m)) {
         if (!_inRoom) return;
         auto& v = _room.away;

@@ -22,6 +22,7 @@ struct RoomState {
     std::vector<Member> members;  // join order
     std::int32_t own = 0, master = 0;
     std::string rejoinKey;         // given by the service on entering; a secret
+    int rejoinGrace = 0;           // seconds a dropped link keeps the seat, as the service said
     std::vector<AwayMember> away;  // members whose link dropped, seconds left as last heard
 
     const Member* FindMember(std::int32_t number) const;
@@ -40,6 +41,8 @@ public:
     virtual void OnJoinedRoom() {}
     // Back in a locked room: the room state is set; `log` is everything since the lock.
     virtual void OnRejoined(const std::vector<LogEntry>& /*log*/) {}
+    // The key to take one's seat back, and how long a dropped link keeps it.
+    virtual void OnRejoinKey(std::uint16_t /*grace*/) {}
     virtual void OnMemberAway(const Member&, std::uint16_t /*seconds*/) {}
     virtual void OnMemberBack(const Member&) {}
     // A create or join the service refused.

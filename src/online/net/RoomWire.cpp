@@ -152,7 +152,10 @@ struct Writer {
         w.WriteString(m.token);
         w.WriteString(m.key);
     }
-    void operator()(const msg::RejoinKey& m) { w.WriteString(m.key); }
+    void operator()(const msg::RejoinKey& m) {
+        w.WriteString(m.key);
+        w.WriteUInt16(m.grace);
+    }
     void operator()(const msg::MemberAway& m) {
         WriteMember(w, m.member);
         w.WriteUInt16(m.seconds);
@@ -268,7 +271,12 @@ std::optional<Message> ReadBody(Kind kind, ByteReader& r) {
             m.key = r.ReadString();
             return m;
         }
-        case Kind::RejoinKey: return msg::RejoinKey{r.ReadString()};
+        case Kind::RejoinKey: {
+            msg::RejoinKey m;
+            m.key = r.ReadString();
+            m.grace = r.ReadUInt16();
+            return m;
+        }
         case Kind::MemberAway: {
             msg::MemberAway m;
             m.member = ReadMember(r);

@@ -205,6 +205,7 @@ struct Redirect {
 };
 struct RejoinKey {
     std::string key;  // a secret: whoever holds it takes the seat back
+    std::uint16_t grace = 0;  // seconds a dropped link keeps the seat; 0: rejoining is off
     bool operator==(const RejoinKey&) const = default;
 };
 struct MemberAway {

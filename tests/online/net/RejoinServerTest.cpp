@@ -26,7 +26,8 @@ struct LockedRoom {
     std::string room = Unique("rejoin");
     std::vector<Seat> seats;
 
-    LockedRoom(int p, std::vector<std::string> names) : port(p) {
+    int grace;
+    LockedRoom(int p, std::vector<std::string> names, int g = 60) : port(p), grace(g) {
         for (std::size_t k = 0; k < names.size(); ++k) {
             Seat s;
             s.nickname = names[k];
@@ -35,6 +36,7 @@ struct LockedRoom {
             EXPECT_GT(s.number, 0);
             auto key = s.link->Await<RejoinKey>();
             EXPECT_TRUE(key && key->key.size() == 32);
+            EXPECT_TRUE(key && key->grace == grace);
             if (key) s.key = key->key;
             seats.push_back(std::move(s));
         }
@@ -64,6 +66,7 @@ TEST(Rejoin, AwayThenBackWithTheRoomAndItsWholeLog) {
     ASSERT_GT(port, 0);
     LockedRoom r(port, {"ann", "ben", "cat"});
     r[0].Send(Raise{11, net::Target::Others, {1}});
+    ASSERT_TRUE(r[1].Await<Event>());  // two senders have no order of their own
     r[1].Send(Raise{11, net::Target::Others, {2}});
     r[1].Send(Raise{4, net::Target::Master, {3}});  // only the master heard it: not the room's
     ASSERT_TRUE(r[0].Await<Event>() && r[0].Await<Event>() && r[2].Await<Event>() && r[2].Await<Event>());
@@ -90,6 +93,9 @@ TEST(Rejoin, AwayThenBackWithTheRoomAndItsWholeLog) {
     EXPECT_EQ(answer->log[2].sender, r.M(1));
     EXPECT_EQ(answer->log[2].content, Bytes{2});
     EXPECT_EQ(answer->log[3].content, Bytes{4});
+    auto key = back->Await<RejoinKey>();
+    ASSERT_TRUE(key) << "the key again, with the grace";
+    EXPECT_EQ(key->key, r.seats[1].key);
     for (std::size_t k = 1; k < answer->log.size(); ++k) EXPECT_GT(answer->log[k].seq, answer->log[k - 1].seq);
     for (std::size_t k : {0u, 2u}) {
         auto b = r[k].Await<MemberBack>();
@@ -161,7 +167,7 @@ TEST(Rejoin, PastTheGraceTheMemberHasLeftAndTheMasterPasses) {
         SCOPED_TRACE("grace " + std::to_string(grace));
         ServerProcess server("{}", 0, "\"rejoinGraceSeconds\": " + std::to_string(grace) + ", ");
         ASSERT_TRUE(server.Running());
-        LockedRoom r(server.Port(), {"ann", "ben", "cat"});
+        LockedRoom r(server.Port(), {"ann", "ben", "cat"}, grace);
         r[0].Drop();  // the master
         if (grace > 0) {
             auto away = r[1].Await<MemberAway>();
@@ -199,7 +205,7 @@ TEST(Rejoin, PastTheGraceTheMemberHasLeftAndTheMasterPasses) {
 TEST(Rejoin, AnAwayMemberKeepsTheRoomAlive) {
     ServerProcess server("{}", 0, "\"rejoinGraceSeconds\": 1, ");
     ASSERT_TRUE(server.Running());
-    LockedRoom r(server.Port(), {"ann", "ben"});
+    LockedRoom r(server.Port(), {"ann", "ben"}, 1);
     r[0].Drop();
     r[1].Drop();
     auto back = r.Rejoin(1, r.seats[1].key);

@@ -41,7 +41,7 @@ TEST(RoomWire, EveryMessageReadsBackTheSame) {
         Error{"RoomFull", "the room 'x' is full"},
         Redirect{"ws://elsewhere:1/"},
         Rejoin{"room", "token", "0123abcd"},
-        RejoinKey{"0123abcd"},
+        RejoinKey{"0123abcd", 60},
         MemberAway{{2, "z"}, 60},
         MemberBack{{2, "z"}},
         Rejoined{RoomJoined{"room", 4, true, props, {{1, "x"}, {3, "y"}}, 3, 1},
