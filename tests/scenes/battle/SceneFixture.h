@@ -13,6 +13,7 @@
 #include "battle/BattleFixture.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "scenes/SoundLog.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -25,19 +26,6 @@
 #include "scenes/battle/MonoBattle.h"
 
 namespace hex::test {
-
-// A sound player that only remembers what it was asked to play.
-class SoundLog final : public ISoundTrack {
-public:
-    explicit SoundLog(std::vector<std::string>* played) : _played(played) {}
-    void Play(const SoundClipPtr& clip, bool) override { _played->push_back(clip ? clip->Name() : "?"); }
-    bool IsPlaying() const override { return false; }
-    void Stop() override {}
-    void SetVolume(float) override {}
-
-private:
-    std::vector<std::string>* _played;
-};
 
 // The battle is the game's current one, on the game's session, for the scenes to find.
 class SceneTest : public BattleTest {
@@ -68,12 +56,7 @@ protected:
         GameSetting::AssetsRoot = root;
         ASSERT_FALSE(AssetBundleManager::LoadNow(head.Name, head.Version).has_value());
         RegisterBattleTemplates();
-        soundRoot = std::make_unique<Node>("Sounds");
-        soundRoot->Create<Node>("Track")->Add<AudioSource>(std::make_unique<SoundLog>(&sounds));
-        AudioManager::Instance().ClipLoader = [](const std::string& path) {
-            return std::make_shared<SoundClip>(nullptr, path.substr(path.find_last_of('/') + 1));
-        };
-        AudioManager::Instance().InitSound(soundRoot.get());
+        soundRoot = InstallSoundLog(&sounds);
         camera.ScreenSize = {540, 960};
         camera.OrthographicSize = 12;
     }
@@ -163,11 +146,7 @@ protected:
         Touch::Release(finger, ScreenOf(index));
         Frame();
     }
-    int Count(const std::string& sound) const {
-        int n = 0;
-        for (const std::string& s : sounds) n += s == sound ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& sound) const { return CountPlayed(sounds, sound); }
     // Texts of the floating texts alive under the scene's HUD root.
     std::vector<std::string> Floating() const {
         std::vector<std::string> out;

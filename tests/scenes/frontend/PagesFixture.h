@@ -11,6 +11,7 @@
 #include "base/Storage.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "scenes/SoundLog.h"
 #include "records/Archive.h"
 #include "scenes/frontend/GameData.h"
 #include "scenes/HudFixture.h"
@@ -19,18 +20,6 @@
 #include "scenes/frontend/PopupRootCtrl.h"
 
 namespace hex::test {
-
-class PageSounds final : public ISoundTrack {
-public:
-    explicit PageSounds(std::vector<std::string>* played) : _played(played) {}
-    void Play(const SoundClipPtr& clip, bool) override { _played->push_back(clip ? clip->Name() : "?"); }
-    bool IsPlaying() const override { return false; }
-    void Stop() override {}
-    void SetVolume(float) override {}
-
-private:
-    std::vector<std::string>* _played;
-};
 
 class PagesTest : public HudTest {
 protected:
@@ -48,12 +37,7 @@ protected:
         }
         GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
         RegisterPageTemplates();
-        soundRoot = std::make_unique<Node>("Sounds");
-        soundRoot->Create<Node>("Track")->Add<AudioSource>(std::make_unique<PageSounds>(&sounds));
-        AudioManager::Instance().ClipLoader = [](const std::string& path) {
-            return std::make_shared<SoundClip>(nullptr, path.substr(path.find_last_of('/') + 1));
-        };
-        AudioManager::Instance().InitSound(soundRoot.get());
+        soundRoot = InstallSoundLog(&sounds);
         layer = canvas->AddChild(BuildPopupRoot());
         popup = PopupRootCtrl::Instance();
     }
@@ -83,11 +67,7 @@ protected:
         UiNode* top = popup != nullptr ? popup->PeekSubPanel() : nullptr;
         return top != nullptr ? top->Get<T>() : nullptr;
     }
-    int Count(const std::string& sound) const {
-        int n = 0;
-        for (const std::string& s : sounds) n += s == sound ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& sound) const { return CountPlayed(sounds, sound); }
     // The stored profile as the next start would read it.
     Profile Stored() {
         std::optional<std::string> text = store.Get(ArchiveKey::Profile);
