@@ -26,18 +26,15 @@ struct LockedRoom {
     std::string room = Unique("rejoin");
     std::vector<Seat> seats;
 
-    int grace;
-    LockedRoom(int p, std::vector<std::string> names, int g = 60) : port(p), grace(g) {
+    LockedRoom(int p, std::vector<std::string> names) : port(p) {
         for (std::size_t k = 0; k < names.size(); ++k) {
             Seat s;
             s.nickname = names[k];
             EXPECT_TRUE(s.link->Hello(port, s.nickname));
-            s.number = k == 0 ? s.link->Create(room, static_cast<std::uint8_t>(names.size())) : s.link->Join(room);
+            s.number = k == 0 ? s.link->Create(room, static_cast<std::uint8_t>(names.size()), &s.key)
+                              : s.link->Join(room, &s.key);
             EXPECT_GT(s.number, 0);
-            auto key = s.link->Await<RejoinKey>();
-            EXPECT_TRUE(key && key->key.size() == 32);
-            EXPECT_TRUE(key && key->grace == grace);
-            if (key) s.key = key->key;
+            EXPECT_EQ(s.key.size(), 32u);
             seats.push_back(std::move(s));
         }
         seats[0].link->Send(LockRoom{});
@@ -96,6 +93,7 @@ TEST(Rejoin, AwayThenBackWithTheRoomAndItsWholeLog) {
     auto key = back->Await<RejoinKey>();
     ASSERT_TRUE(key) << "the key again, with the grace";
     EXPECT_EQ(key->key, r.seats[1].key);
+    EXPECT_EQ(key->grace, 60);
     for (std::size_t k = 1; k < answer->log.size(); ++k) EXPECT_GT(answer->log[k].seq, answer->log[k - 1].seq);
     for (std::size_t k : {0u, 2u}) {
         auto b = r[k].Await<MemberBack>();
@@ -148,15 +146,14 @@ TEST(Rejoin, AnUnlockedRoomHasNoAwayMembers) {
     const std::string room = Unique("open");
     RawClient a, b;
     ASSERT_TRUE(a.Hello(port, "ann") && b.Hello(port, "ben"));
+    std::string key;
     ASSERT_GT(a.Create(room), 0);
-    ASSERT_GT(b.Join(room), 0);
-    auto key = b.Await<RejoinKey>();
-    ASSERT_TRUE(key);
+    ASSERT_GT(b.Join(room, &key), 0);
     b.Drop();
     ASSERT_TRUE(a.Await<MemberLeft>());
     RawClient again;
     ASSERT_TRUE(again.Hello(port, "ben"));
-    again.Send(net::msg::Rejoin{room, "ben", key->key});
+    again.Send(net::msg::Rejoin{room, "ben", key});
     auto error = again.Await<Error>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason, "RejoinRefused");
@@ -167,7 +164,7 @@ TEST(Rejoin, PastTheGraceTheMemberHasLeftAndTheMasterPasses) {
         SCOPED_TRACE("grace " + std::to_string(grace));
         ServerProcess server("{}", 0, "\"rejoinGraceSeconds\": " + std::to_string(grace) + ", ");
         ASSERT_TRUE(server.Running());
-        LockedRoom r(server.Port(), {"ann", "ben", "cat"}, grace);
+        LockedRoom r(server.Port(), {"ann", "ben", "cat"});
         r[0].Drop();  // the master
         if (grace > 0) {
             auto away = r[1].Await<MemberAway>();
@@ -205,7 +202,7 @@ TEST(Rejoin, PastTheGraceTheMemberHasLeftAndTheMasterPasses) {
 TEST(Rejoin, AnAwayMemberKeepsTheRoomAlive) {
     ServerProcess server("{}", 0, "\"rejoinGraceSeconds\": 1, ");
     ASSERT_TRUE(server.Running());
-    LockedRoom r(server.Port(), {"ann", "ben"}, 1);
+    LockedRoom r(server.Port(), {"ann", "ben"});
     r[0].Drop();
     r[1].Drop();
     auto back = r.Rejoin(1, r.seats[1].key);

@@ -234,16 +234,24 @@ bool RawClient::AwaitClose(std::chrono::milliseconds wait) {
     return RunUntil([&] { return _closed; }, wait);
 }
 
-std::int32_t RawClient::Create(const std::string& room, std::uint8_t capacity) {
-    Send(net::msg::CreateRoom{room, capacity, {}});
+std::int32_t RawClient::Entered(std::string* key) {
     auto j = Await<net::msg::RoomJoined>();
-    return j ? j->own : 0;
+    if (!j) return 0;
+    // The rejoin key always follows.
+    auto k = Await<net::msg::RejoinKey>();
+    if (!k) return 0;
+    if (key) *key = k->key;
+    return j->own;
 }
 
-std::int32_t RawClient::Join(const std::string& room) {
+std::int32_t RawClient::Create(const std::string& room, std::uint8_t capacity, std::string* key) {
+    Send(net::msg::CreateRoom{room, capacity, {}});
+    return Entered(key);
+}
+
+std::int32_t RawClient::Join(const std::string& room, std::string* key) {
     Send(net::msg::JoinRoom{room});
-    auto j = Await<net::msg::RoomJoined>();
-    return j ? j->own : 0;
+    return Entered(key);
 }
 
 bool Until(const std::function<void()>& dispatch, const std::function<bool()>& done, std::chrono::milliseconds wait) {

@@ -84,13 +84,15 @@ public:
     int CloseCode() const { return static_cast<int>(_reason.code); }
     std::string CloseReason() const { return std::string(_reason.reason.c_str()); }
     std::string Subprotocol() const { return _subprotocol; }
-    // Creates a room and waits for it; own number on success, 0 otherwise.
-    std::int32_t Create(const std::string& room, std::uint8_t capacity = 4);
-    std::int32_t Join(const std::string& room);
+    // Creates a room and waits for it (and the rejoin key after it); own number on success,
+    // 0 otherwise.
+    std::int32_t Create(const std::string& room, std::uint8_t capacity = 4, std::string* key = nullptr);
+    std::int32_t Join(const std::string& room, std::string* key = nullptr);
     websocket::stream<beast::tcp_stream>& Stream() { return _ws; }
 
 private:
     void StartRead();
+    std::int32_t Entered(std::string* key);
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds wait);
 
     asio::io_context _io;
