@@ -6,9 +6,10 @@ function(hex_asset_packages game out)
     message(FATAL_ERROR "A cross build of ${game} needs HEXPANSE_HOST_BUILD (a host build with hexpanse-assets)")
   endif()
 
-  # Sprite sheet "UISheet.png" from every SVG of content/art (packed at 1 pixel per art pixel).
-  # The map thumbnails' mini tiles (art/mini) travel as SVG: they are drawn at their exact pixel
-  # sizes when a thumbnail renderer starts.
+  # Sprite sheet "UISheet.png" from every SVG of content/art (packed at 1 pixel per art pixel),
+  # on two pages: what the start draws (art/start.txt), and the rest. Each page is also written
+  # as a pixel file that loads without decoding. The map thumbnails' mini tiles (art/mini)
+  # travel as SVG: they are drawn at their exact pixel sizes when a thumbnail renderer starts.
   hex_glob(art ${content}/art/*.svg)
   hex_glob(mini ${content}/art/mini/*.svg)
   set(mini_copies)
@@ -16,11 +17,12 @@ function(hex_asset_packages game out)
     list(APPEND mini_copies --copy ${m})
   endforeach()
   set(ui ${out}/textures/ui)
-  add_custom_command(OUTPUT ${ui}/UISheet.png ${ui}/UISheet.json ${ui}/manifest.json
+  add_custom_command(OUTPUT ${ui}/UISheet.png ${ui}/UISheet.json ${ui}/UISheet.pixels ${ui}/UISheet-1.png
+      ${ui}/UISheet-1.pixels ${ui}/manifest.json
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ui}
-    COMMAND ${tool} sheet ${ui}/UISheet.png ${ui}/UISheet.json 1 ${art}
+    COMMAND ${tool} sheet ${ui}/UISheet.png ${ui}/UISheet.json 1 --start ${content}/art/start.txt ${art}
     COMMAND ${tool} manifest ${ui} textures/ui 1 assets/textures/ui/ --file UISheet.png ${mini_copies}
-    DEPENDS ${tool_DEPENDS} ${art} ${mini}
+    DEPENDS ${tool_DEPENDS} ${art} ${mini} ${content}/art/start.txt
     COMMENT "Packing the sprite sheet" VERBATIM)
 
   # Sounds: rendered from the recipes by our generator.

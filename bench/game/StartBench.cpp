@@ -76,7 +76,9 @@ void BM_EngineStartToEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStartToEmptyFrame)->Unit(benchmark::kMillisecond);
 
-// The interface sprite sheet alone: the largest single step of the loading.
+// The interface sprite sheet as the start loads it: its first page, the icons the cover and the
+// home page draw. Arg 1 also reads the second page (the tile styles and achievements), as the
+// first page that draws one of those does.
 void BM_SpriteSheetLoad(benchmark::State& state) {
     const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
     AppOptions o;
@@ -96,13 +98,15 @@ void BM_SpriteSheetLoad(benchmark::State& state) {
     if (AssetBundleManager::LoadNow(head.Name, head.Version)) state.SkipWithError("no sprite sheet");
     for (auto _ : state) {
         GlobalAsset::LoadSpriteSheet(AssetBundleKey::UiAtlas, AssetName::UISheet);
+        if (state.range(0) != 0 && !GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, "TileStyle1001"))
+            state.SkipWithError("no second page");
         GlobalAsset::ClearSpriteSheet();
     }
     app.Shutdown();
     AssetBundleManager::Reset();
     Log::SetSink(previous);
 }
-BENCHMARK(BM_SpriteSheetLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteSheetLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartToHomeFirstFrame(benchmark::State& state) {
     const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});

@@ -17,6 +17,8 @@ public:
     }
     bool Set(const std::string& key, const std::string& value) override { return Storage::Instance().Set(key, value); }
     bool Delete(const std::string& key) override { return Storage::Instance().Delete(key); }
+    // Forwarded whole, so the installed store runs it as its one transaction.
+    bool WriteBatch(const std::vector<Change>& changes) override { return Storage::Instance().WriteBatch(changes); }
 };
 
 }  // namespace

@@ -142,8 +142,10 @@ bool MapInfo::ReadPlayerList(ByteReader& reader, std::vector<Player>& players) {
     return reader.Ok();
 }
 
+std::string MapInfo::SlotText(const MapInfo& info) { return Base64::Encode(FullForm(info)); }
+
 bool MapInfo::Save(IKeyValueStore& store, int slot, const MapInfo& info) {
-    const bool ok = store.Set(SlotKey(slot), Base64::Encode(FullForm(info)));
+    const bool ok = store.Set(SlotKey(slot), SlotText(info));
     if (!ok) Log::Error("MapInfo.Save: could not store " + SlotKey(slot));
     return ok;
 }

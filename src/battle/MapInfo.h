@@ -55,6 +55,8 @@ struct MapInfo {
     static bool Load(const IKeyValueStore& store, int slot, MapInfo& info);
     static void Delete(IKeyValueStore& store, int slot);
     static std::string SlotKey(int slot) { return "cm" + std::to_string(slot); }
+    // The text Save stores, for saves that write the slot together with other keys.
+    static std::string SlotText(const MapInfo& info);
 
     // The map text form: binary form + player list, zlib level 9, Base64.
     std::string ToText() const;

@@ -145,6 +145,9 @@ void App::SwitchScene() {
     _nextScene.reset();
     Node::FlushDestroyed();
     if (_scene) Touch::OverGui = nullptr;
+    // A finger still down (or a press not yet handled) belongs to the scene that goes; the
+    // new canvas starts without presses alike.
+    Touch::ForgetFingers();
     _scene.reset();
     Node::FlushDestroyed();
     _scene = std::make_unique<Scene>(name);

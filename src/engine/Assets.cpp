@@ -206,36 +206,22 @@ SoundClipPtr AssetLoader::LoadSound(const std::string& url, int version, const s
     return SoundClip::Load(file->string());
 }
 
+SpriteSheetPtr AssetLoader::OpenSheet(const std::string& url, int version, const std::string& path) {
+    std::optional<std::filesystem::path> file;
+    if (!Find(url, version, path, &file)) return nullptr;
+    std::string error;
+    auto sheet = SpriteSheet::Open(*file, &error);
+    if (!sheet) Log::Error(error);
+    return sheet;
+}
+
 std::optional<std::vector<SpritePtr>> AssetLoader::LoadSprites(const std::string& url, int version,
                                                                const std::string& path) {
-    std::optional<std::filesystem::path> file;
-    if (!Find(url, version, path, &file)) return std::nullopt;
-    std::filesystem::path meta = *file;
-    meta.replace_extension(".json");
-    std::ifstream in(meta, std::ios::binary);
-    if (!in) return std::vector<SpritePtr>{};  // a plain picture has no sprites
-    std::vector<SpritePtr> out;
-    try {
-        nlohmann::json j;
-        in >> j;
-        TexturePtr tex = Texture::Load(*file, false);
-        if (!tex) return std::nullopt;
-        for (auto& s : j.at("sprites")) {
-            auto sp = std::make_shared<Sprite>();
-            sp->Name = s.at("name").get<std::string>();
-            sp->Tex = tex;
-            sp->Src = {s.at("x").get<float>(), s.at("y").get<float>(), s.at("w").get<float>(), s.at("h").get<float>()};
-            sp->PixelsPerUnit = s.value("ppu", 100.0f);
-            if (s.contains("pivot")) sp->Pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
-            if (s.contains("border"))
-                for (int k = 0; k < 4; ++k) sp->Border[k] = s["border"][static_cast<std::size_t>(k)].get<float>();
-            out.push_back(sp);
-        }
-    } catch (const std::exception& e) {
-        Log::Error("Damaged sprite sheet " + meta.string() + ": " + e.what());
-        return std::nullopt;
-    }
-    return out;
+    auto sheet = OpenSheet(url, version, path);
+    if (!sheet) return std::nullopt;
+    for (int p = 0; p < sheet->PageCount(); ++p)
+        if (!sheet->LoadPage(p)) return std::nullopt;
+    return sheet->All();
 }
 
 // --------------------------------------------------------------------------- GlobalAsset
@@ -247,27 +233,24 @@ void GlobalAsset::LoadSpriteSheet(const std::string& key, const std::string& ass
         Log::Error("Unknown asset package key: " + key);
         return;
     }
-    auto sprites = AssetLoader::LoadAssetWithSubAssets<Sprite>(head->second.Name, head->second.Version,
-                                                               head->second.Directory + ToLower(assetName));
-    if (!sprites || sprites->empty()) return;
-    auto& sheet = _sheets[assetName];
-    for (auto& s : *sprites) sheet[s->Name] = s;
+    auto sheet = AssetLoader::OpenSheet(head->second.Name, head->second.Version, head->second.Directory + ToLower(assetName));
+    if (!sheet || sheet->Size() == 0 || !sheet->LoadPage(0)) return;
+    _sheets[assetName] = sheet;
+}
+
+SpriteSheetPtr GlobalAsset::Sheet(const std::string& assetName) {
+    auto it = _sheets.find(assetName);
+    return it == _sheets.end() ? nullptr : it->second;
 }
 
 SpritePtr GlobalAsset::GetSpriteFromSheet(const std::string& assetName, const std::string& spriteName) {
     auto it = _sheets.find(assetName);
-    if (it == _sheets.end()) return nullptr;
-    auto s = it->second.find(spriteName);
-    return s == it->second.end() ? nullptr : s->second;
+    return it == _sheets.end() ? nullptr : it->second->Get(spriteName);
 }
 
 std::vector<SpritePtr> GlobalAsset::GetSpritesFromSheet(const std::string& assetName, const std::string& part) {
-    std::vector<SpritePtr> out;
     auto it = _sheets.find(assetName);
-    if (it == _sheets.end()) return out;
-    for (auto& [name, s] : it->second)
-        if (name.find(part) != std::string::npos) out.push_back(s);
-    return out;
+    return it == _sheets.end() ? std::vector<SpritePtr>{} : it->second->Find(part);
 }
 
 void GlobalAsset::DeleteSpriteSheet(const std::string& assetName) { _sheets.erase(assetName); }

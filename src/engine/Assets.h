@@ -13,6 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/SpriteSheet.h"
 
 namespace hex {
 
@@ -163,16 +164,21 @@ public:
     static TexturePtr LoadTexture(const std::string& url, int version, const std::string& path);
     static SoundClipPtr LoadSound(const std::string& url, int version, const std::string& path);
     static std::optional<std::vector<SpritePtr>> LoadSprites(const std::string& url, int version, const std::string& path);
+    // The sheet with no page read yet; none when it is missing or damaged (logged).
+    static SpriteSheetPtr OpenSheet(const std::string& url, int version, const std::string& path);
 
 private:
     static AssetBundlePtr Find(const std::string& url, int version, const std::string& path,
                                std::optional<std::filesystem::path>* file);
 };
 
-// Named sprites of the loaded sheets.
+// Named sprites of the loaded sheets. Loading a sheet reads its first page; a later page is read
+// when one of its sprites is first asked for.
 class GlobalAsset {
 public:
     static void LoadSpriteSheet(const std::string& assetBundleKey, const std::string& assetName);
+    // The loaded sheet itself, or none.
+    static SpriteSheetPtr Sheet(const std::string& assetName);
     static SpritePtr GetSpriteFromSheet(const std::string& assetName, const std::string& spriteName);
     static std::vector<SpritePtr> GetSpritesFromSheet(const std::string& assetName, const std::string& spriteNamePart);
     static void DeleteSpriteSheet(const std::string& assetName);
@@ -180,7 +186,7 @@ public:
     static bool HasSheet(const std::string& assetName);
 
 private:
-    static inline std::map<std::string, std::map<std::string, SpritePtr>> _sheets;
+    static inline std::map<std::string, SpriteSheetPtr> _sheets;
 };
 
 namespace GameHelper {

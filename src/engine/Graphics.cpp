@@ -7,15 +7,32 @@
 #include "base/Log.h"
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
+#include "engine/PixelFile.h"
 
 namespace hex {
 namespace {
 SDL_Renderer* g_renderer = nullptr;
 SpritePtr g_rounded, g_circle, g_white;
 
+// Rows of R, G, B, A bytes as 0xRRGGBBAA words.
+std::vector<std::uint32_t> Words(const std::uint8_t* bytes, int w, int h, int pitch) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+        }
+    }
+    return px;
+}
+
 TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
     if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    // Decoders mostly give RGBA already: convert (a copy of the whole picture) only when not.
+    const bool converted = s->format->format != SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = converted ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : s;
     if (!rgba) return nullptr;
     TexturePtr t;
     if (g_renderer) {
@@ -28,20 +45,11 @@ TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
         t = std::make_shared<Texture>(nullptr, rgba->w, rgba->h);
     }
     if (t && keepPixels) {
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
         SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) {
-                const std::uint8_t* p = row + x * 4;
-                px[static_cast<std::size_t>(y * rgba->w + x)] = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                                                                (std::uint32_t{p[2]} << 8) | p[3];
-            }
-        }
+        t->KeepPixels(Words(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch));
         SDL_UnlockSurface(rgba);
-        t->KeepPixels(std::move(px));
     }
-    SDL_FreeSurface(rgba);
+    if (converted) SDL_FreeSurface(rgba);
     return t;
 }
 
@@ -49,18 +57,26 @@ TexturePtr FromSurface(SDL_Surface* s, bool keepPixels) {
 TexturePtr MakeShape(int size, float radius) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(size * size));
     const float half = static_cast<float>(size) / 2;
+    // Distance outside the rounded box.
+    auto distance = [&](float fx, float fy) {
+        const float qx = std::fabs(fx) - (half - radius), qy = std::fabs(fy) - (half - radius);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) - radius;
+    };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            // distance outside the rounded box, sampled 4x4
+            // The 4x4 samples lie within 0.54 px of the centre: far from the edge they all agree.
+            const float centre = distance(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            if (centre < -0.75f || centre > 0.75f) {
+                px[static_cast<std::size_t>(y * size + x)] = centre < 0 ? 0xFFFFFFFFu : 0xFFFFFF00u;
+                continue;
+            }
             float cover = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
                     const float fx = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4 - half;
                     const float fy = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4 - half;
-                    const float qx = std::fabs(fx) - (half - radius), qy = std::fabs(fy) - (half - radius);
-                    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-                    const float d = std::sqrt(ox * ox + oy * oy) - radius;
-                    if (d <= 0) cover += 1.0f / 16;
+                    if (distance(fx, fy) <= 0) cover += 1.0f / 16;
                 }
             const auto a = static_cast<std::uint32_t>(std::lround(cover * 255));
             px[static_cast<std::size_t>(y * size + x)] = 0xFFFFFF00u | a;
@@ -118,6 +134,31 @@ TexturePtr Texture::FromRgba(int w, int h, const std::uint32_t* rgba, bool keepP
         t = std::make_shared<Texture>(nullptr, w, h);
     }
     if (keepPixels) t->KeepPixels(std::vector<std::uint32_t>(rgba, rgba + static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+    return t;
+}
+
+TexturePtr Texture::LoadPixels(const std::filesystem::path& file, std::string* error, bool keepPixels) {
+    const auto px = PixelFile::Open(file, error);
+    if (!px) return nullptr;
+    const int w = px->Width(), h = px->Height();
+    TexturePtr t;
+    if (g_renderer) {
+        // The mapping goes to the renderer as it is: one copy, from the page cache.
+        SDL_Texture* raw = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (raw != nullptr && SDL_UpdateTexture(raw, nullptr, px->Rows(), w * 4) != 0) {
+            SDL_DestroyTexture(raw);
+            raw = nullptr;
+        }
+        if (raw == nullptr) {
+            if (error) *error = file.string() + ": no texture: " + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+        t = std::make_shared<Texture>(raw, w, h);
+    } else {
+        t = std::make_shared<Texture>(nullptr, w, h);
+    }
+    if (keepPixels) t->KeepPixels(Words(px->Rows(), w, h, w * 4));
     return t;
 }
 

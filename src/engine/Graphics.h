@@ -30,6 +30,10 @@ public:
     // Loads a PNG or SVG (SVG at its own size, or scaled to `svgScale`) into a texture.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file, bool keepPixels = false);
     static std::shared_ptr<Texture> FromRgba(int w, int h, const std::uint32_t* rgba, bool keepPixels = false);
+    // A pixel file (engine/PixelFile.h): mapped and handed to the texture as it is, no decoding. None,
+    // with the reason, when it is missing or damaged.
+    static std::shared_ptr<Texture> LoadPixels(const std::filesystem::path& file, std::string* error,
+                                               bool keepPixels = false);
 
 private:
     SDL_Texture* _raw;

@@ -64,13 +64,33 @@ void Sweep(bool fixedPhase) {
         h.promise().Predicate = nullptr;
         h.resume();
     }
-    std::vector<Running> keep;
-    keep.reserve(list.size());
-    for (auto& r : list) {
-        if (r.H && Finished(r.H)) Finish(r.H);
-        else if (r.H) keep.push_back(r);
+    auto reap = [&list] {
+        std::vector<Running> keep;
+        keep.reserve(list.size());
+        for (auto& r : list) {
+            if (r.H && Finished(r.H)) Finish(r.H);
+            else if (r.H) keep.push_back(r);
+        }
+        list.swap(keep);
+    };
+    reap();
+    if (fixedPhase) return;
+    // A parent goes on in the frame its child ends (children come after their parents in the
+    // list), as it does when the child ends in its first run: a chain of routines costs no
+    // frames of its own.
+    for (bool resumed = true; resumed;) {
+        resumed = false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Routine::Handle h = list[i].H;
+            if (!h || Finished(h)) continue;
+            auto& p = h.promise();
+            if (p.Wait != Routine::WaitKind::Child || (p.Child && !p.Child->Done)) continue;
+            p.Wait = Routine::WaitKind::None;
+            h.resume();
+            resumed = true;
+        }
+        reap();
     }
-    list.swap(keep);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/PixelFile.h"
+
 namespace hex {
 namespace {
 constexpr int PAD = 2;
@@ -39,13 +41,48 @@ SDL_Surface* Rasterise(const std::filesystem::path& file, float scale, std::stri
 }
 }  // namespace
 
+namespace {
+struct Item {
+    const SheetSource* Src;
+    SDL_Surface* Pic;
+    int Page = 0, X = 0, Y = 0;
+};
+
+// Shelf packing, tallest first; the narrowest of the usual widths that stays about square.
+std::pair<int, int> Pack(std::vector<Item*> order) {
+    std::stable_sort(order.begin(), order.end(), [](Item* a, Item* b) { return a->Pic->h > b->Pic->h; });
+    int widest = 0;
+    for (Item* it : order) widest = std::max(widest, it->Pic->w + 2 * PAD);
+    for (int width : {256, 512, 1024, 2048, std::max(2048, widest)}) {
+        if (width < widest) continue;
+        int x = PAD, y = PAD, shelf = 0;
+        for (Item* it : order) {
+            if (x + it->Pic->w + PAD > width) {
+                x = PAD;
+                y += shelf + PAD;
+                shelf = 0;
+            }
+            it->X = x;
+            it->Y = y;
+            x += it->Pic->w + PAD;
+            shelf = std::max(shelf, it->Pic->h);
+        }
+        const int height = y + shelf + PAD;
+        if (height <= width || width >= std::max(2048, widest)) return {width, height};
+    }
+    return {0, 0};
+}
+
+std::filesystem::path PageFile(const std::filesystem::path& png, int page, const char* extension) {
+    std::filesystem::path f = png;
+    if (page > 0) f.replace_filename(png.stem().string() + "-" + std::to_string(page) + png.extension().string());
+    if (std::string(extension) != ".png") f.replace_extension(extension);
+    return f;
+}
+}  // namespace
+
 bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, const std::filesystem::path& png,
                       const std::filesystem::path& json, std::string* error) {
-    struct Item {
-        const SheetSource* Src;
-        SDL_Surface* Pic;
-        int X = 0, Y = 0;
-    };
     std::vector<Item> items;
     for (auto& s : sources) {
         SDL_Surface* pic = Rasterise(s.File, scale, error);
@@ -55,33 +92,40 @@ bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, cons
         }
         items.push_back({&s, pic});
     }
-    // Shelf packing, tallest first, into a sheet of a fixed width.
-    std::vector<Item*> order;
-    for (auto& it : items) order.push_back(&it);
-    std::stable_sort(order.begin(), order.end(), [](Item* a, Item* b) { return a->Pic->h > b->Pic->h; });
-    int width = 2048, x = PAD, y = PAD, shelf = 0;
-    for (Item* it : order) width = std::max(width, it->Pic->w + 2 * PAD);
-    for (Item* it : order) {
-        if (x + it->Pic->w + PAD > width) {
-            x = PAD;
-            y += shelf + PAD;
-            shelf = 0;
+    const bool split = std::any_of(items.begin(), items.end(), [](const Item& it) { return it.Src->Start; }) &&
+                       std::any_of(items.begin(), items.end(), [](const Item& it) { return !it.Src->Start; });
+    const int pageCount = split ? 2 : 1;
+    for (auto& it : items) it.Page = split && !it.Src->Start ? 1 : 0;
+    nlohmann::json pages = nlohmann::json::array();
+    bool ok = true;
+    for (int page = 0; page < pageCount && ok; ++page) {
+        std::vector<Item*> on;
+        for (auto& it : items)
+            if (it.Page == page) on.push_back(&it);
+        const auto [width, height] = Pack(on);
+        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(sheet, nullptr, 0);
+        for (Item* it : on) {
+            SDL_SetSurfaceBlendMode(it->Pic, SDL_BLENDMODE_NONE);
+            SDL_Rect at{it->X, it->Y, it->Pic->w, it->Pic->h};
+            SDL_BlitSurface(it->Pic, nullptr, sheet, &at);
         }
-        it->X = x;
-        it->Y = y;
-        x += it->Pic->w + PAD;
-        shelf = std::max(shelf, it->Pic->h);
+        const std::filesystem::path pagePng = PageFile(png, page, ".png"), pixels = PageFile(png, page, ".pixels");
+        if (IMG_SavePNG(sheet, pagePng.string().c_str()) != 0) {
+            if (error) *error = "cannot write " + pagePng.string() + ": " + IMG_GetError();
+            ok = false;
+        } else {
+            SDL_LockSurface(sheet);
+            ok = SavePixels(pixels, sheet->w, sheet->h, sheet->pixels, sheet->pitch, error);
+            SDL_UnlockSurface(sheet);
+        }
+        SDL_FreeSurface(sheet);
+        pages.push_back({{"png", pagePng.filename().string()}, {"pixels", pixels.filename().string()}});
     }
-    const int height = y + shelf + PAD;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(sheet, nullptr, 0);
     nlohmann::json sprites = nlohmann::json::array();
     for (auto& it : items) {
-        SDL_SetSurfaceBlendMode(it.Pic, SDL_BLENDMODE_NONE);
-        SDL_Rect at{it.X, it.Y, it.Pic->w, it.Pic->h};
-        SDL_BlitSurface(it.Pic, nullptr, sheet, &at);
         nlohmann::json s{{"name", it.Src->Name}, {"x", it.X}, {"y", it.Y}, {"w", it.Pic->w}, {"h", it.Pic->h},
-                         {"ppu", 100 * scale}};
+                         {"ppu", 100 * scale}, {"page", it.Page}};
         if (it.Src->Border > 0) {
             const float b = it.Src->Border * scale;
             s["border"] = {b, b, b, b};
@@ -89,14 +133,9 @@ bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, cons
         sprites.push_back(s);
         SDL_FreeSurface(it.Pic);
     }
-    const bool ok = IMG_SavePNG(sheet, png.string().c_str()) == 0;
-    SDL_FreeSurface(sheet);
-    if (!ok) {
-        if (error) *error = "cannot write " + png.string() + ": " + IMG_GetError();
-        return false;
-    }
+    if (!ok) return false;
     std::ofstream out(json, std::ios::binary);
-    out << nlohmann::json{{"sprites", sprites}}.dump(1) << "\n";
+    out << nlohmann::json{{"pages", pages}, {"sprites", sprites}}.dump(1) << "\n";
     if (!out) {
         if (error) *error = "cannot write " + json.string();
         return false;

@@ -6,12 +6,16 @@
 
 namespace hex {
 
-// Rasterises SVG pictures and packs them into one sprite sheet: a PNG and a JSON of the
-// sprites' rectangles. Used at build time.
+// Rasterises SVG pictures and packs them into a sprite sheet: a JSON of the sprites' rectangles
+// and one or two pages, each a PNG and a pixel file (SavePixels) that loads without decoding.
+// Sources marked `Start` go on the first page, the one a start reads; when some are marked, the
+// rest go on a second page ("NAME-1.png"), read when one of its sprites is first asked for.
+// Used at build time.
 struct SheetSource {
     std::filesystem::path File;
     std::string Name;
     float Border = 0;  // nine-slice border in picture pixels (0: none)
+    bool Start = false;
 };
 bool BuildSpriteSheet(const std::vector<SheetSource>& sources, float scale, const std::filesystem::path& png,
                       const std::filesystem::path& json, std::string* error);

@@ -6,21 +6,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <unordered_map>
 
 #include "base/Log.h"
 #include "engine/Draw.h"
+#include "engine/MappedFile.h"
 #include "engine/RichText.h"
+
+#ifndef HEX_FONT_FACES
+#define HEX_FONT_FACES ""
+#endif
+#ifndef HEX_FONT_BOLD
+#define HEX_FONT_BOLD ""
+#endif
 
 namespace hex {
 namespace {
 
 struct FontState {
     bool Ready = false;
+    bool FallbacksKnown = false;         // fontconfig asked for the other scripts' faces
+    bool FontconfigUp = false;
     std::vector<std::string> Files;      // regular faces in fallback order
     std::string BoldFile;                // the Latin bold face, when there is one
+    // Each face file mapped once: every size and outline opens from memory.
+    std::map<std::string, std::unique_ptr<MappedFile>> Maps;
     std::map<std::tuple<int, int, int, bool>, TTF_Font*> Open;  // (file, px, outline, bold)
     // LRU of rendered blocks
     std::list<std::string> Order;
@@ -56,7 +69,10 @@ TTF_Font* FontFor(int index, int px, int outline, bool bold) {
     if (it != s.Open.end()) return it->second;
     const bool ownBold = bold && index == 0 && !s.BoldFile.empty();
     const std::string& file = ownBold ? s.BoldFile : s.Files[static_cast<std::size_t>(index)];
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    auto& map = s.Maps[file];
+    if (!map) map = std::make_unique<MappedFile>(file);
+    SDL_RWops* rw = map->Data() != nullptr ? SDL_RWFromConstMem(map->Data(), static_cast<int>(map->Size())) : nullptr;
+    TTF_Font* f = rw != nullptr ? TTF_OpenFontRW(rw, 1, px) : TTF_OpenFont(file.c_str(), px);
     if (f) {
         if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(f, outline);
@@ -68,11 +84,16 @@ TTF_Font* FontFor(int index, int px, int outline, bool bold) {
     return f;
 }
 
+void FindFallbacks();
+
+// The first face that has the character (asking fontconfig for the other faces the first time
+// none of the known ones has it), or the first face.
 int FaceFor(char32_t cp, int px) {
     auto& s = S();
     for (int i = 0; i < static_cast<int>(s.Files.size()); ++i) {
         TTF_Font* f = FontFor(i, px, 0, false);
         if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return i;
+        if (i + 1 == static_cast<int>(s.Files.size()) && !s.FallbacksKnown) FindFallbacks();
     }
     return 0;
 }
@@ -281,6 +302,51 @@ TexturePtr SurfaceTexture(SDL_Surface* s) {
 
 }  // namespace
 
+namespace {
+bool Exists(const std::string& file) {
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+// The faces the build found, in fallback order ("a|b|").
+std::vector<std::string> BuiltFaces() {
+    std::vector<std::string> out;
+    const std::string list = HEX_FONT_FACES;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find('|', at), list.size());
+        if (end > at) out.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// The faces for other scripts, in fallback order after the ones known. Searching takes
+// fontconfig milliseconds, so it waits for the first character the known faces lack.
+void FindFallbacks() {
+    auto& s = S();
+    if (s.FallbacksKnown) return;
+    s.FallbacksKnown = true;
+    if (!s.FontconfigUp) {
+        s.FontconfigUp = true;
+        if (!FcInit()) Log::Warning("fontconfig did not start");
+    }
+    const std::size_t before = s.Files.size();
+    const char* patterns[] = {"DejaVu Sans", "sans-serif:lang=ja", "sans-serif:lang=zh-cn", "sans-serif:lang=zh-tw",
+                              "sans-serif:lang=ko"};
+    for (const char* p : patterns) {
+        std::string f = Match(p);
+        if (!f.empty() && std::find(s.Files.begin(), s.Files.end(), f) == s.Files.end()) s.Files.push_back(f);
+    }
+    if (before == 0) {
+        s.BoldFile = Match("DejaVu Sans:bold");
+        if (s.BoldFile == (s.Files.empty() ? std::string() : s.Files[0])) s.BoldFile.clear();
+    }
+    std::string list;
+    for (std::size_t i = before; i < s.Files.size(); ++i) list += (list.empty() ? "" : ", ") + s.Files[i];
+    if (!list.empty()) Log::Info("Fonts: " + list);
+}
+}  // namespace
+
 bool Fonts::Init() {
     auto& s = S();
     if (s.Ready) return true;
@@ -288,22 +354,23 @@ bool Fonts::Init() {
         Log::Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
         return false;
     }
-    if (!FcInit()) Log::Warning("fontconfig did not start");
-    const char* patterns[] = {"DejaVu Sans", "sans-serif:lang=ja", "sans-serif:lang=zh-cn", "sans-serif:lang=zh-tw",
-                              "sans-serif:lang=ko"};
-    for (const char* p : patterns) {
-        std::string f = Match(p);
-        if (!f.empty() && std::find(s.Files.begin(), s.Files.end(), f) == s.Files.end()) s.Files.push_back(f);
+    // The build's faces where they all are; the first alone leaves the rest to fontconfig.
+    const std::vector<std::string> built = BuiltFaces();
+    if (!built.empty() && Exists(built[0])) {
+        s.FallbacksKnown = std::all_of(built.begin(), built.end(), [](const std::string& f) { return Exists(f); });
+        if (s.FallbacksKnown) s.Files = built;
+        else s.Files.push_back(built[0]);
+        if (Exists(HEX_FONT_BOLD) && std::string(HEX_FONT_BOLD) != built[0]) s.BoldFile = HEX_FONT_BOLD;
+        std::string list;
+        for (auto& f : s.Files) list += (list.empty() ? "" : ", ") + f;
+        Log::Info("Fonts: " + list);
+    } else {
+        FindFallbacks();
     }
-    s.BoldFile = Match("DejaVu Sans:bold");
-    if (s.BoldFile == (s.Files.empty() ? std::string() : s.Files[0])) s.BoldFile.clear();
     if (s.Files.empty()) {
         Log::Error("No fonts found through fontconfig");
         return false;
     }
-    std::string list;
-    for (auto& f : s.Files) list += (list.empty() ? "" : ", ") + f;
-    Log::Info("Fonts: " + list);
     s.Ready = true;
     return true;
 }
@@ -313,12 +380,16 @@ void Fonts::Shutdown() {
     for (auto& [k, f] : s.Open)
         if (f) TTF_CloseFont(f);
     s.Open.clear();
+    s.Maps.clear();
     s.Cache.clear();
     s.Order.clear();
     s.Files.clear();
+    s.BoldFile.clear();
     s.Ready = false;
+    s.FallbacksKnown = false;
     if (TTF_WasInit()) TTF_Quit();
-    FcFini();  // fontconfig keeps its caches until told
+    if (s.FontconfigUp) FcFini();  // fontconfig keeps its caches until told
+    s.FontconfigUp = false;
 }
 
 bool Fonts::Ready() { return S().Ready; }
@@ -339,12 +410,9 @@ bool Fonts::Covers(const std::string& utf8) {
     if (!Ready()) return false;
     for (char32_t cp : DecodeUtf8(StripRichText(utf8))) {
         if (cp == U' ' || cp == U'\n') continue;
-        bool any = false;
-        for (int i = 0; i < static_cast<int>(S().Files.size()) && !any; ++i) {
-            TTF_Font* f = FontFor(i, 24, 0, false);
-            any = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
-        }
-        if (!any) return false;
+        const int face = FaceFor(cp, 24);
+        TTF_Font* f = FontFor(face, 24, 0, false);
+        if (!f || !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return false;
     }
     return true;
 }

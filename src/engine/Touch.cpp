@@ -163,6 +163,13 @@ void Touch::Update(float dt) {
     }
 }
 
+void Touch::ForgetFingers() {
+    State& s = S();
+    s.Owned.clear();
+    s.View.clear();
+    s.Pending.clear();
+}
+
 void Touch::Reset() {
     State& s = S();
     s.Owned.clear();

@@ -68,6 +68,9 @@ public:
     }
     static void Update(float realDt);
     static void Reset();
+    // Drops the fingers that are down and input not yet handled, keeping the handlers: a touch
+    // that began in a scene ends with it, so its release is nothing to the next one.
+    static void ForgetFingers();
 
 private:
     static inline float _wheel = 0, _pendingWheel = 0;

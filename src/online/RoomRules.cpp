@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/Sort.h"
+#include "battle/MapInfoCheck.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 
@@ -128,6 +129,12 @@ std::optional<MapInfo> RoomMapInfo(const RoomValues& values, int capacity, std::
     info.HasFog = values.lockFog;
     info.RoundTime = values.roundTime;
     info.TotalTime = 300;
+    // Seeds and turn time come from another player's client: held to what any map may be.
+    std::string fault;
+    if (!MapInfoCheck::Check(info, &fault)) {
+        if (why) *why = "the room's map: " + fault;
+        return std::nullopt;
+    }
     return info;
 }
 

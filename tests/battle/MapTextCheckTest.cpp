@@ -6,6 +6,7 @@
 #include "base/Bytes.h"
 #include "base/Zlib.h"
 #include "battle/MapInfo.h"
+#include "battle/MapInfoCheck.h"
 #include "battle/MapTextCheck.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
@@ -137,6 +138,9 @@ TEST_F(MapTextCheckTest, EachRuleRefusesItsText) {
         {"participant name not UTF-8", [](MapInfo& m) { m.Players[1].Name = "ab\xC3"; }, "not valid UTF-8"},
         {"participant name overlong UTF-8", [](MapInfo& m) { m.Players[1].Name = "\xC0\xAF"; }, "not valid UTF-8"},
         {"participant name with C1 control", [](MapInfo& m) { m.Players[2].Name = "x\xC2\x85"; }, "control character"},
+        // What any map must be holds for the editor's too.
+        {"start power past a byte", [](MapInfo& m) { m.MyStart = 2147483647; }, "MyStart 2147483647"},
+        {"negative battle seed", [](MapInfo& m) { m.BattleSeed = -1; }, "BattleSeed -1"},
     };
     for (const Case& c : cases) {
         MapInfo m = EditorMap();
@@ -178,13 +182,13 @@ TEST_F(MapTextCheckTest, DamagedAndOversizedTextsAreRefused) {
     }
 }
 
-TEST_F(MapTextCheckTest, CheckValuesAcceptsAMapWithoutParticipants) {
+TEST_F(MapTextCheckTest, TheEditorMapCheckAcceptsAMapWithoutParticipants) {
     MapInfo m = EditorMap();
     m.Players.clear();
     std::string reason;
-    EXPECT_TRUE(MapTextCheck::CheckValues(m, reason)) << reason;
+    EXPECT_TRUE(MapInfoCheck::CheckEditorMap(m, &reason)) << reason;
     m.MapData.clear();  // a new map before the editor fills it
-    EXPECT_TRUE(MapTextCheck::CheckValues(m, reason)) << reason;
+    EXPECT_TRUE(MapInfoCheck::CheckEditorMap(m, &reason)) << reason;
 }
 
 }  // namespace

@@ -91,6 +91,33 @@ TEST_F(ClockTest, AFailedChildRoutineHandsItsErrorToTheParent) {
     EXPECT_TRUE(ticket->Done);
 }
 
+Routine OneFrame(std::vector<std::string>& l, const std::string& name) {
+    co_await WaitFrame();
+    l.push_back(name);
+}
+
+Routine Middle(std::vector<std::string>& l) {
+    co_await OneFrame(l, "child");
+    l.push_back("middle");
+}
+
+// A chain of routines costs no frames of its own: each parent goes on in the frame its child
+// ends (the cover's loading waits once per step, not once per level).
+TEST_F(ClockTest, AParentGoesOnInTheFrameItsChildEnds) {
+    std::vector<std::string> log;
+    Routines::Start([](std::vector<std::string>& l) -> Routine {
+        co_await Middle(l);
+        l.push_back("top");
+        co_await WaitFrame();
+        l.push_back("next frame");
+    }(log));
+    EXPECT_TRUE(log.empty());
+    Run(1, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"child", "middle", "top"}));
+    Run(1, 0.1f);
+    EXPECT_EQ(log.size(), 4u);
+}
+
 TEST_F(ClockTest, RoutinesAndDelayedCallsStopWithTheirOwner) {
     int ticks = 0, calls = 0;
     {

@@ -56,5 +56,24 @@ TEST(RichTextTest, ATaggedTextRendersAsWideAsItsPlainTextWithTheTaggedPartApart)
     Fonts::Shutdown();
 }
 
+// Japanese (the default player name is Chinese) finds its face, whether the build named it or
+// fontconfig is asked at the first character the Latin face lacks.
+TEST(FontsTest, TextInOtherScriptsFindsItsFace) {
+    if (!Fonts::Init()) GTEST_SKIP() << "no fonts on this machine";
+    const bool cjk = Fonts::Covers("\u65E5\u672C\u8A9E");
+    if (Fonts::Files().size() == 1) {
+        Fonts::Shutdown();
+        GTEST_SKIP() << "no face for Japanese on this machine";
+    }
+    EXPECT_TRUE(cjk);
+    EXPECT_TRUE(Fonts::Covers("Hexpanse 100"));
+    TextStyle style;
+    style.PixelSize = 32;
+    RenderedTextPtr t = Fonts::Render("\u65E5\u672C", style);
+    ASSERT_TRUE(t);
+    EXPECT_GT(t->Width, 40);
+    Fonts::Shutdown();
+}
+
 }  // namespace
 }  // namespace hex

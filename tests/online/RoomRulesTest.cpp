@@ -145,6 +145,20 @@ TEST_F(RoomRulesTest, RoomValuesAreReadAndChecked) {
     bad = *values;
     bad.roundTime = 0;
     EXPECT_FALSE(RoomRules::RoomMapInfo(bad, 4, &why));
+
+    // Values that would give a map out of its ranges.
+    const std::pair<void (*)(RoomRules::RoomValues&), const char*> outOfRange[] = {
+        {[](RoomRules::RoomValues& v) { v.mapSeed = -5; }, "MapSeed -5"},
+        {[](RoomRules::RoomValues& v) { v.battleSeed = INT32_MIN; }, "BattleSeed"},
+        {[](RoomRules::RoomValues& v) { v.roundTime = 86401; }, "RoundTime 86401"},
+    };
+    for (const auto& [edit, field] : outOfRange) {
+        bad = *values;
+        edit(bad);
+        why.clear();
+        EXPECT_FALSE(RoomRules::RoomMapInfo(bad, 4, &why)) << field;
+        EXPECT_NE(why.find(field), std::string::npos) << why;
+    }
 }
 
 // Content: the form offers one size per seat count, and every offered size has a battle.

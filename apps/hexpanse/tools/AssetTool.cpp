@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: hexpanse-assets sheet OUT.png OUT.json SCALE FILE.svg...\n"
+    std::cerr << "usage: hexpanse-assets sheet OUT.png OUT.json SCALE [--start LIST.txt] FILE.svg...\n"
                  "       hexpanse-assets sounds OUTDIR RECIPE.txt...\n"
                  "       hexpanse-assets manifest DIR NAME VERSION PREFIX [--copy FILE]... [--virtual NAME]...\n"
                  "       hexpanse-assets check-png FILE MIN_COLOURS MAX_SHARE\n"
@@ -28,10 +29,34 @@ int Usage() {
     return 2;
 }
 
+// The names in a list file: one a line, '#' starts a comment.
+std::set<std::string> ReadNames(const fs::path& file) {
+    std::set<std::string> names;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line.erase(0, line.find_first_not_of(" \t\r"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (!line.empty()) names.insert(line);
+    }
+    return names;
+}
+
 int Sheet(int argc, char** argv) {
     if (argc < 6) return Usage();
     std::vector<hex::SheetSource> src;
+    std::set<std::string> start;
+    bool haveStart = false;
     for (int i = 5; i < argc; ++i) {
+        if (std::string(argv[i]) == "--start" && i + 1 < argc) {
+            if (!fs::exists(argv[i + 1])) {
+                std::cerr << "hexpanse-assets: no list " << argv[i + 1] << "\n";
+                return 1;
+            }
+            start = ReadNames(argv[++i]);
+            haveStart = true;
+            continue;
+        }
         hex::SheetSource s;
         s.File = argv[i];
         s.Name = s.File.stem().string();
@@ -44,6 +69,11 @@ int Sheet(int argc, char** argv) {
         src.push_back(s);
     }
     std::sort(src.begin(), src.end(), [](auto& a, auto& b) { return a.Name < b.Name; });
+    for (auto& s : src) s.Start = start.erase(s.Name) != 0;
+    if (haveStart && !start.empty()) {
+        std::cerr << "hexpanse-assets: the start list names pictures that do not exist: " << *start.begin() << "\n";
+        return 1;
+    }
     std::string error;
     const bool ok = hex::BuildSpriteSheet(src, std::stof(argv[4]), argv[2], argv[3], &error);
     if (!ok) {

@@ -23,6 +23,7 @@
 #include "scenes/frontend/PopupRootCtrl.h"
 #include "scenes/battle/BattleTemplates.h"
 #include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/EdgeVisors.h"
 #include "scenes/battle/HudOverlays.h"
 #include "scenes/battle/MonoBattle.h"
 #include "scenes/battle/Tutorial.h"
@@ -32,40 +33,6 @@ namespace hex {
 namespace {
 
 constexpr Color BACKGROUND = Color::Hex(0x1B2838);
-// An edge mask: a block of the background reaching outward from its node.
-Node* MakeVisor(Node& root, const char* name) {
-    Node* visor = root.Create<Node>(name);
-    auto block = std::make_unique<TintedSprite>("Block", BuiltinSprites::WhitePixel(), BACKGROUND);
-    block->SetSortingOrder(BattleLayer::VISOR);
-    visor->AddChild(std::move(block));
-    return visor;
-}
-
-// Sizes the two masks to the camera's view each frame: a block larger than the screen would
-// cost the software renderer a huge scaled copy.
-class VisorFit final : public Behaviour {
-public:
-    VisorFit(const Camera* camera, Node* left, Node* right) : _camera(camera), _left(left), _right(right) {}
-    void LateUpdate(float /*dt*/) override {
-        const float h = 2 * _camera->OrthographicSize;
-        const float w = _camera->ScreenSize.y > 0 ? h * _camera->ScreenSize.x / _camera->ScreenSize.y : h;
-        Fit(_left, -1, w, h);
-        Fit(_right, 1, w, h);
-    }
-
-private:
-    static void Fit(Node* visor, float outward, float w, float h) {
-        if (visor == nullptr || visor->ChildCount() == 0) return;
-        auto* block = static_cast<SpriteNode*>(visor->Child(0));
-        const Vec2 size = block->Picture ? block->Picture->WorldSize() : Vec2{0.02f, 0.02f};
-        block->SetLocalScale(Vec2{w / size.x, (h + 2) / size.y});
-        block->SetLocalPosition(Vec3{outward * w / 2, 0, 0});
-    }
-    const Camera* _camera;
-    Node* _left;
-    Node* _right;
-};
-
 std::optional<Record> RecordToReplay(const std::string& what, std::string* error) {
     if (!what.empty() && what[0] == '@') {
         std::optional<std::string> read = BoundedFile::Read(what.substr(1), BoundedFile::MAX_TEXT_BYTES, error);
@@ -109,7 +76,7 @@ void BuildBattleScene(Scene& scene) {
     Node* tileRoot = battleNode->Create<Node>("TileRoot");
     Node* targetRoot = battleNode->Create<Node>("TargetRoot");
     Node* fogRoot = battleNode->Create<Node>("FogRoot");
-    Node* visorRoot = battleNode->Create<Node>("Visors");
+    const EdgeVisors visors = MakeEdgeVisors(*battleNode, camera, BACKGROUND);
     Node* hudRoot = battleNode->Create<Node>("HudRoot");
 
     auto* screen = scene.Ui().Create<UiNode>("Screen");
@@ -126,10 +93,9 @@ void BuildBattleScene(Scene& scene) {
     battle->TileRoot = tileRoot;
     battle->TargetRoot = targetRoot;
     battle->FogRoot = fogRoot;
-    battle->VisorRoot = visorRoot;
-    battle->Visor_L = MakeVisor(*visorRoot, "Visor_L");
-    battle->Visor_R = MakeVisor(*visorRoot, "Visor_R");
-    visorRoot->Add<VisorFit>(&camera, battle->Visor_L, battle->Visor_R);
+    battle->VisorRoot = visors.Root;
+    battle->Visor_L = visors.Left;
+    battle->Visor_R = visors.Right;
     battle->HudRoot = hudRoot;
     battle->MainCamera = &camera;
     move->Frame = zoom->Frame = orthographic->Frame = &battle->CameraLimits();

@@ -80,21 +80,33 @@ void PlayerConfigCtrl::Bind(CreatorFormCtrl* form, int index) {
     _index = index;
     if (Host) Host->SetActive(index == 0);
     if (Strength) {
-        Strength->SetActive(index > 0);
-        Strength->SetOptions(StrengthEntries(), 1);
-        Strength->OnValueChanged = [form, index](int) { form->OnConfigAutomator(index); };
+        Strength->GetNode()->SetActive(index > 0);
+        Strength->OnSetCurrent([this, form, index](int dir) {
+            const std::vector<std::string> names = StrengthEntries();
+            const int entry = Strength->Current();
+            if (StrengthText) StrengthText->Text = entry >= 0 && entry < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(entry)] : "";
+            if (dir != ConfigItemCtrl::DIR_NONE) form->OnConfigAutomator(index);
+        });
+        Strength->Init({0, 1, 2, 3}, 1, true);
     }
     if (Style) Style->AddListener([form, index] { form->OnConfigStyle(index); });
     if (Name) {
         Name->CharacterLimit = static_cast<int>(MapSettings::MAX_NAME);
         Name->OnEndEdit = [form, index](const std::string& text) { form->OnConfigName(text, index); };
     }
-    if (Team) Team->OnValueChanged = [form, index](int) { form->OnConfigTeam(index); };
+    if (Team) {
+        Team->OnSetCurrent([this, form, index](int dir) {
+            if (TeamText) TeamText->Text = Team->Values().empty() ? "" : Format(LocalText::TEAM_N(), Team->Current() + 1);
+            if (dir != ConfigItemCtrl::DIR_NONE) form->OnConfigTeam(index);
+        });
+    }
 }
 
 // ------------------------------------------------------------------ the form
 
 void CreatorFormCtrl::Start() {
+    // Only the paper takes taps: beside it they reach the popup layer, which closes the form.
+    if (auto* ui = dynamic_cast<UiNode*>(GetNode()); ui != nullptr && ui->ChildCount() > 0) ui->RaycastTarget = false;
     if (!_subscribed) {
         NotificationCenter::Instance().AddSubscriber(this);
         _subscribed = true;
@@ -105,8 +117,10 @@ void CreatorFormCtrl::Start() {
     if (TestButton) TestButton->SetLabel(LocalText::TEST(), 40);
     if (CopyButton) CopyButton->SetLabel(LocalText::COPY(), 40);
     if (PasteButton) PasteButton->SetLabel(LocalText::PASTE(), 40);
-    if (TipBubble) TipBubble->SetActive(false);
+    if (UiNode* tip = TipNode()) tip->SetActive(false);
 }
+
+UiNode* CreatorFormCtrl::TipNode() const { return TipBack != nullptr ? static_cast<UiNode*>(TipBack) : TipBubble; }
 
 void CreatorFormCtrl::OnDestroy() {
     if (_subscribed) NotificationCenter::Instance().RemoveSubscriber(this);
@@ -202,15 +216,15 @@ void CreatorFormCtrl::SetPlayerConfig(int i) {
     const Player& p = _info->Players[static_cast<std::size_t>(i)];
     if (row->Style) SetSprite(row->Style, EditorPage::StyleSprite(p.Style));
     if (row->Name) row->Name->SetText(p.Name, false);
-    if (i > 0 && row->Strength) row->Strength->SetValue(MapSettings::EntryOfAutomator(p.Automator), false);
+    if (i > 0 && row->Strength) row->Strength->SetCurrentDirect(MapSettings::EntryOfAutomator(p.Automator));
     const int count = static_cast<int>(_info->Players.size());
     if (row->Team) {
-        if (static_cast<int>(row->Team->Options().size()) != count) {
-            std::vector<std::string> teams;
-            for (int k = 1; k <= count; ++k) teams.push_back(Format(LocalText::TEAM_N(), k));
-            row->Team->SetOptions(teams, 0);
+        if (static_cast<int>(row->Team->Values().size()) != count) {
+            std::vector<int> teams;
+            for (int k = 0; k < count; ++k) teams.push_back(k);
+            row->Team->Init(teams, 0, true);
         }
-        row->Team->SetValue(MapSettings::EntryOfAlly(p.Ally, count), false);
+        row->Team->SetCurrentDirect(MapSettings::EntryOfAlly(p.Ally, count));
     }
 }
 
@@ -284,29 +298,35 @@ void CreatorFormCtrl::ShowFieldDetail(const std::string& label) {
     else if (label == "HasFog") text = LocalText::EDITOR_TIPS_FOG();
     else if (label == "DefaultTileType") text = LocalText::EDITOR_TIPS_TERRAIN();
     else if (label == "Author" && _info != nullptr) text = Format(LocalText::EDITOR_TIPS_AUTHOR(), _info->Author, ShortDate(_info->DateTime));
-    Tweens::Kill(TipBubble);
+    UiNode* tip = TipNode();
+    Tweens::Kill(tip);
     TipBubble->Text = text;
     TipBubble->SetActive(true);
+    tip->SetActive(true);
     if (auto* anchor = dynamic_cast<UiNode*>(GetNode()->FindDeep(label))) {
-        TipBubble->AnchoredPosition = {0, anchor->AnchoredPosition.y + 92};
+        tip->AnchoredPosition = {0, anchor->AnchoredPosition.y + 92};
     }
-    TipBubble->SetColor(TipBubble->GetColor().WithAlpha(0));
-    Tweens::Fade(TipBubble, 0.5f, 0.35f);
+    // The bubble fades in to half opacity; its text stays solid so it can be read.
+    tip->SetGroupAlpha(1);
+    tip->SetColor(tip->GetColor().WithAlpha(0));
+    Tweens::Fade(tip, 0.5f, 0.35f);
 }
 
 void CreatorFormCtrl::HideFieldDetail() {
-    if (TipBubble) TipBubble->SetActive(false);
+    if (UiNode* tip = TipNode()) tip->SetActive(false);
 }
 
 void CreatorFormCtrl::ResultTips(const std::string& text) {
     if (TipBubble == nullptr) return;
-    Tweens::Kill(TipBubble);
+    UiNode* tip = TipNode();
+    Tweens::Kill(tip);
     TipBubble->Text = text;
-    TipBubble->AnchoredPosition = {0, 0};
     TipBubble->SetActive(true);
-    TipBubble->SetColor(TipBubble->GetColor().WithAlpha(1));
-    Label* bubble = TipBubble;
-    Tweens::Fade(bubble, 0, 1.0f)->SetDelay(3.0f).OnComplete([bubble] { bubble->SetActive(false); });
+    tip->AnchoredPosition = {0, 0};
+    tip->SetActive(true);
+    tip->SetColor(tip->GetColor().WithAlpha(1));
+    tip->SetGroupAlpha(1);
+    Tweens::FadeGroup(tip, 0, 1.0f)->SetDelay(3.0f).OnComplete([tip] { tip->SetActive(false); });
 }
 
 void CreatorFormCtrl::Test() {
@@ -343,7 +363,7 @@ void CreatorFormCtrl::Delete() {
 
 void CreatorFormCtrl::DeleteSlot() {
     const int slot = GameData::Instance().EditorMapSlot;
-    EditorSlots::Delete(slot);
+    if (!EditorSlots::Delete(slot)) return;
     _dirty = false;  // or closing would write the deleted map back
     Post(NotificationName::NotifyEditorDelete, slot);
     if (PopupRootCtrl* root = PopupRootCtrl::Instance()) root->PopSubPanel(GetNode());
@@ -352,10 +372,8 @@ void CreatorFormCtrl::DeleteSlot() {
 void CreatorFormCtrl::Enter() {
     if (_info == nullptr) return;
     GameData& data = GameData::Instance();
-    if (int* state = data.TheProfile.EditorSlots.Find(data.EditorMapSlot)) {
-        *state = 1;
-        GameHelper::SaveArchive("Archive_Profile");
-    }
+    // The slot is marked filled together with its map; the editor opens on what was stored.
+    if (EditorSlots::SaveFilled(data.EditorMapSlot, *_info)) _dirty = false;
     data.EditorMapInfo = *_info;
     data.EditorTileType = _type;
     Post(NotificationName::NotifySceneJump, std::string("Editor"));
@@ -427,8 +445,8 @@ void CreatorFormCtrl::ParseDataString(const std::string& text) {
     Load(*_info);
     if (TestButton) TestButton->SetActive(true);
     if (DeleteButton) DeleteButton->SetActive(true);
-    MapInfo::Save(Storage::Instance(), slot, *_info);
-    _dirty = false;
+    // Unsaved, the form's closing tries again.
+    _dirty = !EditorSlots::SaveFilled(slot, *_info);
     Post(NotificationName::NotifyEditorPaste, slot);
     ResultTips(LocalText::MAP_PARSING_SUCCEEDED());
 }
@@ -477,14 +495,14 @@ void CreatorFormCtrl::OnConfigAutomator(int index) {
     PlayerConfigCtrl* row = index > 0 && index < ROWS ? Configs[static_cast<std::size_t>(index)] : nullptr;
     if (_info == nullptr || row == nullptr || row->Strength == nullptr || index >= static_cast<int>(_info->Players.size())) return;
     _dirty = true;
-    _info->Players[static_cast<std::size_t>(index)].Automator = MapSettings::AutomatorOfEntry(row->Strength->Value());
+    _info->Players[static_cast<std::size_t>(index)].Automator = MapSettings::AutomatorOfEntry(row->Strength->Current());
 }
 
 void CreatorFormCtrl::OnConfigTeam(int index) {
     PlayerConfigCtrl* row = index >= 0 && index < ROWS ? Configs[static_cast<std::size_t>(index)] : nullptr;
     if (_info == nullptr || row == nullptr || row->Team == nullptr || index >= static_cast<int>(_info->Players.size())) return;
     _dirty = true;
-    _info->Players[static_cast<std::size_t>(index)].Ally = MapSettings::AllyOfEntry(row->Team->Value());
+    _info->Players[static_cast<std::size_t>(index)].Ally = MapSettings::AllyOfEntry(row->Team->Current());
 }
 
 }  // namespace hex

@@ -9,6 +9,7 @@
 #include "battle/Notification.h"
 #include "engine/Node.h"
 #include "engine/Ui.h"
+#include "scenes/frontend/ConfigItemCtrl.h"
 
 namespace hex {
 
@@ -20,8 +21,11 @@ public:
     Image* Host = nullptr;
     Button* Style = nullptr;
     TextInput* Name = nullptr;
-    OptionSelector* Strength = nullptr;
-    OptionSelector* Team = nullptr;
+    // The lists turn through entry numbers; their texts show the entry.
+    ConfigItemCtrl* Strength = nullptr;  // 0 idle, 1 normal, 2 hard, 3 crazy
+    Label* StrengthText = nullptr;
+    ConfigItemCtrl* Team = nullptr;  // 0 ... participants - 1
+    Label* TeamText = nullptr;
 
     // Binds the row's handlers to participant `index` of `form`; row 0 is the person's.
     void Bind(CreatorFormCtrl* form, int index);
@@ -62,6 +66,7 @@ public:
     UiNode* PlayerTeamPanel = nullptr;
     std::array<PlayerConfigCtrl*, ROWS> Configs{};
     Label* TipBubble = nullptr;
+    Image* TipBack = nullptr;  // the bubble behind the tip's text, when the template has one
 
     void Start() override;
     void OnDestroy() override;
@@ -83,6 +88,8 @@ public:
     void ShowFieldDetail(const std::string& label);
     void HideFieldDetail();
     void ResultTips(const std::string& text);
+    // The bubble as one: its background when there is one, else the text alone.
+    UiNode* TipNode() const;
 
     void Test();
     void Delete();

@@ -5,6 +5,7 @@
 #include "base/Vec2.h"
 #include "battle/BattleTypes.h"
 #include "battle/MapInfo.h"
+#include "battle/MapInfoCheck.h"
 
 namespace hex {
 
@@ -19,7 +20,7 @@ enum class EditorMode : int { Terrain = 0, Force = 1 };
 class EditorCanvas {
 public:
     static constexpr int MIN_POWER = 1;
-    static constexpr int MAX_POWER = 99;
+    static constexpr int MAX_POWER = MapInfoCheck::EDITOR_MAX_POWER;
     static constexpr float HOLD_THRESHOLD = 0.5f;  // seconds before a held power button repeats
     static constexpr int HOLD_STEPS = 25;          // the same in fixed steps (50 Hz), counted exactly
     static constexpr float DRAG_THRESHOLD = 256.0f;  // squared screen distance that makes a drag

@@ -175,7 +175,8 @@ void EditorHomePage::Notify(const Notification& n) {
         item->EditorExisted(_infoList[static_cast<std::size_t>(slot)]);
         item->InitThumb(&_infoList[static_cast<std::size_t>(slot)]);
         Profile& profile = GameData::Instance().TheProfile;
-        if (int* state = profile.EditorSlots.Find(slot)) {
+        // The paste marks the slot with its map in one write; this covers any other sender.
+        if (int* state = profile.EditorSlots.Find(slot); state != nullptr && *state != 1) {
             *state = 1;
             GameHelper::SaveArchive("Archive_Profile");
         }
@@ -209,6 +210,13 @@ std::unique_ptr<UiNode> BuildEditorHomePage(HomePage& home) {
         thumb->AddListener([ctrl, slot] { ctrl->ShowDetail(slot); });
         grid->AddChild(std::move(thumb));
         ctrl->Items.push_back(item);
+    }
+    // Sharing maps between players: the button says that hall is still being built.
+    if (auto* bar = dynamic_cast<UiNode*>(page->Find("TitleBar"))) {
+        Button* share = AddButton(bar, "Share", {0, 0}, {130, 130}, "", PanelStyle::ACCENT, "IconShare");
+        share->Place({1, 0.5f}, {-100, 0}, {130, 130});
+        share->AddListener([ctrl] { ctrl->Share(); });
+        ctrl->ShareButton = share;
     }
     auto* tipAnchor = content->Create<UiNode>("TipAnchor");
     tipAnchor->Place({0.5f, 0.5f}, {0, 0}, {1000, 10});

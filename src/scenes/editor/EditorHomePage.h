@@ -25,6 +25,7 @@ public:
 
     Label* Title = nullptr;
     Label* Tip = nullptr;
+    Button* ShareButton = nullptr;
     UiNode* Grid = nullptr;
     std::vector<MapThumbCtrl*> Items;  // one per slot
 

@@ -117,6 +117,12 @@ void EditorPage::Init(MapInfo& info, TileType defaultType) {
     SwitchType(2);
     SwitchPlayer();
     BrushForce();
+    const float w = _canvas.WrapWidth();
+    for (auto [visor, side] : {std::pair{Visor_L, -1.0f}, std::pair{Visor_R, 1.0f}}) {
+        if (visor == nullptr) continue;
+        visor->SetActive(info.Cylinder);
+        visor->SetLocalPosition(Vec3{side * w / 2, 0, 1});
+    }
     if (info.Cylinder) PlaceViews();
 }
 
@@ -228,6 +234,7 @@ void EditorPage::PlaceViews() {
         else if (c.x - a > w / 2) c.x -= w;
         _tileList[i]->GetNode()->SetLocalPosition(Vec3{c.x, c.y, 0});
     }
+    if (VisorRoot != nullptr) VisorRoot->SetLocalPosition(Vec3{a, MainCamera->Position.y, 0});
 }
 
 void EditorPage::OnFingerDown(const Finger& finger) {

@@ -27,6 +27,10 @@ public:
     // Scene references.
     Node* TileRoot = nullptr;
     Camera* MainCamera = nullptr;
+    // The edge masks of a wrap-around map (travelling with the camera), as the battle has them.
+    Node* VisorRoot = nullptr;
+    Node* Visor_L = nullptr;
+    Node* Visor_R = nullptr;
     OptionSelector* ModeList = nullptr;
     OptionSelector* BrushList = nullptr;
     OptionSelector* PlayerList = nullptr;

@@ -22,8 +22,13 @@ MapInfo Load(int slot, bool* loaded = nullptr);
 bool UnlockWithCoins(int slot);
 // Unlocks `slot` (a finished sponsor break, or coins paid) and saves the profile.
 void Unlock(int slot);
-// Empties a slot: the profile keeps it unlocked and empty, the stored map goes.
-void Delete(int slot);
+// Empties a slot: the profile keeps it unlocked and empty, the stored map goes. Both in one
+// write, so a crash never leaves a map behind a slot marked empty; false (nothing changed) when
+// the store refused.
+bool Delete(int slot);
+// Stores `info` in `slot` and, when the profile knows the slot, marks it as holding a map: one
+// write, so a slot is never marked filled without its map. False (nothing changed) when refused.
+bool SaveFilled(int slot, const MapInfo& info);
 
 }  // namespace EditorSlots
 }  // namespace hex

@@ -1,9 +1,11 @@
 // The editor's panels and scene as their templates build them.
 #include "engine/App.h"
 #include "engine/Assets.h"
+#include "scenes/frontend/FrontendCommon.h"
 #include "scenes/frontend/GameData.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/battle/CameraCtrl.h"
+#include "scenes/battle/EdgeVisors.h"
 #include "scenes/editor/CreatorFormCtrl.h"
 #include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/PanelStyle.h"
@@ -70,6 +72,30 @@ OptionSelector* AddSelector(UiNode* parent, const std::string& name, Vec2 at, Ve
     return s;
 }
 
+// A short list turned by two arrows, as the ladder page's lists are: the control keeps the
+// entry, the text shows it.
+ConfigItemCtrl* AddList(UiNode* parent, const std::string& name, Vec2 at, Vec2 size, Label** text) {
+    auto* box = parent->Create<UiNode>(name);
+    box->Place({0.5f, 0.5f}, at, size);
+    auto* ctrl = box->Add<ConfigItemCtrl>();
+    for (const bool next : {false, true}) {
+        auto* arrow = box->Create<Button>(next ? "Next" : "Prev");
+        arrow->AnchorMin = {next ? 1.0f : 0.0f, 0};
+        arrow->AnchorMax = {next ? 1.0f : 0.0f, 1};
+        arrow->Pivot = {next ? 1.0f : 0.0f, 0.5f};
+        arrow->SizeDelta = {50, 0};
+        arrow->SetLabel(next ? "\u25B6" : "\u25C0", 40);
+        (next ? ctrl->NextGo : ctrl->PrevGo) = arrow;
+    }
+    auto* label = box->Create<Label>("", 30, "Value");
+    label->Stretch(52, 0, 52, 0);
+    label->SetColor(PanelStyle::INK);
+    label->Wrap = false;
+    label->ShrinkToFit = true;  // longer words of other languages
+    *text = label;
+    return ctrl;
+}
+
 PlayerConfigCtrl* AddConfigRow(UiNode* parent, int index) {
     auto* row = parent->Create<Image>("Config" + std::to_string(index));
     row->SizeDelta = {900, 96};
@@ -78,25 +104,31 @@ PlayerConfigCtrl* AddConfigRow(UiNode* parent, int index) {
     ctrl->Host = AddImage(row, "Host", {-420, 0}, {40, 40}, PanelStyle::GOLD, "IconStar");
     ctrl->Style = AddButton(row, "Style", {-350, 0}, {84, 84}, "", Color::White());
     ctrl->Style->PreserveAspect = true;
-    ctrl->Name = AddField(row, "Name", {-110, 0}, {360, 80}, ContentType::Standard, 32);
-    ctrl->Strength = AddSelector(row, "Strength", {175, 0}, {210, 80});
-    ctrl->Team = AddSelector(row, "Team", {360, 0}, {170, 80});
+    ctrl->Name = AddField(row, "Name", {-135, 0}, {310, 80}, ContentType::Standard, 32);
+    ctrl->Strength = AddList(row, "Strength", {130, 0}, {200, 80}, &ctrl->StrengthText);
+    ctrl->Team = AddList(row, "Team", {345, 0}, {210, 80}, &ctrl->TeamText);
     return ctrl;
 }
 
 }  // namespace
 
 std::unique_ptr<Node> BuildCreatorForm() {
-    auto panel = MakePanel("CreatorForm", {1000, 1700});
+    // The popup is the whole layer; the paper inside keeps to the screen (a landscape screen is
+    // shorter than the form), and taps beside it still reach the popup layer's mask.
+    auto panel = std::make_unique<UiNode>("CreatorForm");
+    panel->Stretch();
     auto* form = panel->Add<CreatorFormCtrl>();
-    UiNode* p = panel.get();
+    auto* p = static_cast<UiNode*>(panel->AddChild(MakePanel("Body", {1000, 1700})));
+    p->Add<FitToParent>()->Design = {1040, 1740};
 
     form->CloseButton = AddButton(p, "Close", {430, 790}, {100, 100}, "×", PanelStyle::NEGATIVE, "IconClose");
     form->CloseButton->AddListener([form] { form->Close(); });
     form->NameField = AddField(p, "Name", {-40, 700}, {760, 100}, ContentType::Standard, 32);
     form->NameField->OnEndEdit = [form](const std::string&) { form->OnName(); };
     form->AuthorButton = AddButton(p, "Author", {0, 590}, {760, 80}, "", Color::White().WithAlpha(0));
-    form->AuthorButton->AddListener([form] { form->ShowFieldDetail("Author"); });
+    // Held like the captions: the tip shows while the finger is down.
+    form->AuthorButton->PointerDownHandler = [form](PointerEvent&) { form->ShowFieldDetail("Author"); };
+    form->AuthorButton->AddListener([form] { form->HideFieldDetail(); });
 
     AddCaption(p, form, "MaxPlayers", 480);
     form->MaxPlayersField = AddField(p, "MaxPlayersField", {250, 480}, {200, 90}, ContentType::Integer, 3);
@@ -171,10 +203,13 @@ std::unique_ptr<Node> BuildCreatorForm() {
     form->ExitButton->AddListener([form] { form->Exit(); });
     form->ExitButton->SetActive(false);
 
-    form->TipBubble = AddText(p, "TipBubble", {0, 0}, {880, 200}, 40, Color::White(), true);
-    form->TipBubble->Outline = 4;
+    // A dark bubble behind the tip: light text alone is lost on the paper and the captions.
+    form->TipBack = AddImage(p, "TipBack", {0, 0}, {920, 150}, Color::Hex(0x1B2838));
+    form->TipBack->CornerRadius = 40;
+    form->TipBubble = AddText(form->TipBack, "TipBubble", {0, 0}, {880, 140}, 40, Color::White(), true);
+    form->TipBubble->Outline = 3;
     form->TipBubble->OutlineColor = Color::Hex(0x0D1620);
-    form->TipBubble->SetActive(false);
+    form->TipBack->SetActive(false);
     return panel;
 }
 
@@ -187,6 +222,7 @@ void BuildEditorScene(Scene& scene) {
     auto* move = rig->Add<CameraMoveCtrl>(&camera);
     camera.OrthographicSize = zoom->Zoom;
     Node* tileRoot = world.Create<Node>("TileRoot");
+    const EdgeVisors visors = MakeEdgeVisors(world, camera, BACKGROUND);
 
     Canvas& ui = scene.Ui();
     auto* screen = ui.Create<UiNode>("Screen");
@@ -201,6 +237,9 @@ void BuildEditorScene(Scene& scene) {
     move->Frame = zoom->Frame = orthographic->Frame = &page->CameraLimits();
     page->TileRoot = tileRoot;
     page->MainCamera = &camera;
+    page->VisorRoot = visors.Root;
+    page->Visor_L = visors.Left;
+    page->Visor_R = visors.Right;
 
     // Top bar: mode, brush, menu.
     auto* top = root->Create<Image>("TopBar");

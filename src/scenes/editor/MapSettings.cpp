@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "battle/MapInfoCheck.h"
 #include "battle/MapTextCheck.h"
 #include "battle/Player.h"
 #include "content/LocalText.h"
@@ -37,7 +38,7 @@ std::string LimitName(const std::string& text) {
         const std::string one = text.substr(i, len);
         i += len;
         std::string why;
-        if (!MapTextCheck::IsValidName(one, why)) continue;  // control characters and broken bytes
+        if (!MapInfoCheck::IsValidName(one, &why)) continue;  // control characters and broken bytes
         out += one;
         ++chars;
     }

@@ -3,20 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "battle/GameConstant.h"
 #include "battle/MapInfo.h"
+#include "battle/MapInfoCheck.h"
 
 namespace hex::MapSettings {
 
-// Limits of the form's number fields: default when empty, min, max, odd only.
+// Limits of the form's number fields: default when empty, min, max, odd only. The ranges are
+// the editor map check's, so the form never makes a map the check refuses.
 struct IntField {
     int Default, Min, Max;
     bool Odd;
 };
-inline constexpr IntField MAX_PLAYERS{6, 2, 12, false};
-inline constexpr IntField MAP_COL{25, 7, 63, true};
-inline constexpr IntField MAP_ROW{25, 7, 63, true};
+inline constexpr IntField MAX_PLAYERS{6, MapInfoCheck::EDITOR_MIN_PLAYERS, GameConstant::MAX_PLAYERS, false};
+inline constexpr IntField MAP_COL{25, MapInfoCheck::EDITOR_MIN_SIZE, MapInfoCheck::EDITOR_MAX_SIZE, true};
+inline constexpr IntField MAP_ROW{25, MapInfoCheck::EDITOR_MIN_SIZE, MapInfoCheck::EDITOR_MAX_SIZE, true};
 inline constexpr std::size_t MAX_DIGITS = 3;   // number fields take up to three digits
-inline constexpr std::size_t MAX_NAME = 32;    // name fields take up to 32 characters
+inline constexpr std::size_t MAX_NAME = MapInfoCheck::MAX_NAME;  // characters of a name field
 
 // The number a field stands for: empty (or not a number) gives the default; an even number in an
 // odd-only field loses one; then raised to min and lowered to max.

@@ -149,6 +149,67 @@ TEST_F(CreatorFormTest, TestWaitsForAPlayableMap) {
     EXPECT_EQ(form->TipBubble->Text, LocalText::EDITOR_TEST_NOT_READY());
 }
 
+TEST_F(CreatorFormTest, StrengthAndTeamListsTurnThroughTheirEntries) {
+    MapInfo info = Ready();
+    MapSettings::InitPlayers(info, 3, "Ann");
+    info.MaxPlayers = 3;
+    CreatorFormCtrl* form = Open(info, CreatorFormCtrl::Mode::Load);
+    form->SwitchPlayerTeam();
+    Frames(1);
+    PlayerConfigCtrl* row = form->Configs[1];
+    EXPECT_FALSE(form->Configs[0]->Strength->GetNode()->ActiveSelf());  // the person's row has none
+    EXPECT_EQ(row->StrengthText->Text, LocalText::EDITOR_NORMAL());
+    EXPECT_EQ(row->TeamText->Text, Format(LocalText::TEAM_N(), 2));
+    struct Step {
+        Button* arrow;
+        int automator;
+        std::uint32_t ally;
+        std::string strength;
+    };
+    const Step steps[] = {
+        {row->Strength->NextGo, 2, 2, LocalText::EDITOR_HARD()},
+        {row->Strength->NextGo, 3, 2, LocalText::EDITOR_CRAZY()},
+        {row->Strength->NextGo, Player::AUTOMATOR_IDLE, 2, LocalText::EDITOR_IDLE()},  // round to the first
+        {row->Team->NextGo, Player::AUTOMATOR_IDLE, 4, LocalText::EDITOR_IDLE()},
+        {row->Team->NextGo, Player::AUTOMATOR_IDLE, 1, LocalText::EDITOR_IDLE()},
+        {row->Strength->PrevGo, 3, 1, LocalText::EDITOR_CRAZY()},
+    };
+    for (const Step& s : steps) {
+        s.arrow->Press();
+        EXPECT_EQ(info.Players[1].Automator, s.automator);
+        EXPECT_EQ(info.Players[1].Ally, s.ally);
+        EXPECT_EQ(row->StrengthText->Text, s.strength);
+    }
+    EXPECT_EQ(row->TeamText->Text, Format(LocalText::TEAM_N(), 1));
+    EXPECT_EQ(info.Players[2].Automator, 1);  // the other rows keep theirs
+    PopupRootCtrl::Instance()->PopSubPanel(form->GetNode());
+    Frames(1);  // closing saves the edits
+    MapInfo stored;
+    ASSERT_TRUE(MapInfo::Load(Storage::Instance(), 1, stored));
+    EXPECT_EQ(stored.Players[1].Automator, 3);
+}
+
+TEST_F(CreatorFormTest, TheFormStaysWholeOnEveryScreen) {
+    for (const Vec2 screen : {Vec2{360, 640}, Vec2{1080, 1920}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        canvas->Resize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        MapInfo info = Ready();
+        CreatorFormCtrl* form = Open(info, CreatorFormCtrl::Mode::Load);
+        canvas->Layout();
+        Frames(1);
+        for (const UiNode* part : {static_cast<const UiNode*>(form->CloseButton), static_cast<const UiNode*>(form->EnterButton),
+                                   static_cast<const UiNode*>(form->NameField)}) {
+            const Rect r = part->ScreenRect();
+            EXPECT_GE(r.x, 0) << part->Name();
+            EXPECT_GE(r.y, 0) << part->Name();
+            EXPECT_LE(r.x + r.w, screen.x + 0.5f) << part->Name();
+            EXPECT_LE(r.y + r.h, screen.y + 0.5f) << part->Name();
+        }
+        PopupRootCtrl::Instance()->PopSubPanel(form->GetNode());
+        Frames(1);
+    }
+}
+
 TEST_F(CreatorFormTest, DeletingDoesNotWriteTheMapBack) {
     GameData::Instance().TheProfile.EditorSlots[1] = 1;
     MapInfo info = Ready();
@@ -162,6 +223,72 @@ TEST_F(CreatorFormTest, DeletingDoesNotWriteTheMapBack) {
     EXPECT_FALSE(store.Get("cm1").has_value());
     EXPECT_EQ(*GameData::Instance().TheProfile.EditorSlots.Find(1), 0);
     EXPECT_EQ(bus.Names, std::vector<std::string>{NotificationName::NotifyEditorDelete});
+}
+
+// A store that dies after a number of writes, as a killed game leaves its file; a batch is one
+// write (one transaction of the SQLite store).
+class DyingStore final : public IKeyValueStore {
+public:
+    bool Has(const std::string& key) const override { return inner.Has(key); }
+    std::optional<std::string> Get(const std::string& key) const override { return inner.Get(key); }
+    bool Set(const std::string& key, const std::string& value) override { return Alive() && inner.Set(key, value); }
+    bool Delete(const std::string& key) override { return Alive() && inner.Delete(key); }
+    bool WriteBatch(const std::vector<Change>& changes) override { return Alive() && inner.WriteBatch(changes); }
+    MemoryKeyValueStore inner;
+    int writesLeft = 1 << 20;
+
+private:
+    bool Alive() { return writesLeft-- > 0; }
+};
+
+TEST_F(CreatorFormTest, AKilledSaveNeverLeavesASlotApartFromItsMap) {
+    using Mode = CreatorFormCtrl::Mode;
+    struct Case {
+        const char* what;
+        bool filledBefore;
+        Mode mode;
+        void (*act)(CreatorFormCtrl&);
+    };
+    const Case cases[] = {
+        {"delete", true, Mode::Load, [](CreatorFormCtrl& f) { f.DeleteSlot(); }},
+        {"enter a new map", false, Mode::Create, [](CreatorFormCtrl& f) {
+             f.NameField->SetText("Fresh", false);
+             f.OnName();
+             f.Enter();
+         }},
+        {"paste", false, Mode::Create, [](CreatorFormCtrl& f) {
+             f.DataStringField->SetText(Ready().ToText(), false);
+             f.OnDataString();
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int writes = 0; writes <= 2; ++writes) {
+            SCOPED_TRACE(std::string(c.what) + ", killed after " + std::to_string(writes) + " writes");
+            DyingStore dying;
+            Profile& profile = GameData::Instance().TheProfile;
+            profile = Profile{};
+            profile.EditorSlots[1] = c.filledBefore ? 1 : 0;
+            dying.inner.Set("Archive_Profile", profile.ToJson());
+            MapInfo info = c.filledBefore ? Ready() : MapInfo{};
+            if (c.filledBefore) ASSERT_TRUE(MapInfo::Save(dying.inner, 1, info));
+            // The game's battle speaks to the installed store, as in the game.
+            Storage::Install(&dying);
+            Battle::MakeCurrent(nullptr);
+            LogCapture log;
+            CreatorFormCtrl* form = Open(info, c.mode);
+            dying.writesLeft = writes;
+            c.act(*form);
+            PopupRootCtrl::Instance()->PopSubPanel(form->GetNode());
+            Frames(2);  // the form is gone and has saved what it still held
+            const std::optional<Profile> stored = Profile::FromJson(*dying.inner.Get("Archive_Profile"));
+            ASSERT_TRUE(stored);
+            const int* state = stored->EditorSlots.Find(1);
+            ASSERT_NE(state, nullptr);
+            EXPECT_EQ(*state == 1, dying.inner.Has("cm1"));
+            Storage::Install(&store);
+            Battle::MakeCurrent(&battle);
+        }
+    }
 }
 
 }  // namespace

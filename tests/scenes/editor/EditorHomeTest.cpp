@@ -89,6 +89,17 @@ TEST_F(EditorHomeTest, CoinsUnlockWithExactly1000AndNotWith999) {
     EXPECT_EQ(page->Items[4]->Name->Text, LocalText::EMPTY_SLOT());
 }
 
+TEST_F(EditorHomeTest, ShareOnlySaysTheHallIsNotOpenYet) {
+    EditorHomePage* page = Build();
+    const std::string before = GameData::Instance().TheProfile.ToJson();
+    ASSERT_NE(page->ShareButton, nullptr);
+    page->ShareButton->Press();
+    EXPECT_TRUE(page->Tip->ActiveSelf());
+    EXPECT_EQ(page->Tip->Text, LocalText::SHARING_HALL_UNDER_CONSTRUCTION());
+    EXPECT_EQ(GameData::Instance().TheProfile.ToJson(), before);
+    EXPECT_FALSE(store.Has("Archive_Profile"));
+}
+
 TEST_F(EditorHomeTest, BusMessagesRedrawTheSlot) {
     Profile& profile = GameData::Instance().TheProfile;
     EditorHomePage* page = Build();

@@ -351,6 +351,32 @@ TEST_F(HomeTest, CoverStopsOnAMissingPackageStoresNothingAndRetries) {
     GlobalAsset::ClearSpriteSheet();
 }
 
+// The start reads the sheet's first page only; a picture the cover or the home page draws that
+// content/art/start.txt leaves on the second page makes every start read that page too.
+TEST_F(HomeTest, TheCoverAndTheHomePageReadOnlyTheSheetsFirstPage) {
+    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
+    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
+    GameSetting::AssetsRoot = assets;
+    scene = std::make_unique<Scene>("Cover");
+    scene->Ui().Resize(1080, 1920);
+    BuildCoverScene(*scene);
+    canvas.reset();
+    Drive(20);
+    const SpriteSheetPtr sheet = GlobalAsset::Sheet(AssetName::UISheet);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->PageCount(), 2);
+    Open();
+    Drive(2);
+    EXPECT_TRUE(sheet->PageLoaded(0));
+    EXPECT_FALSE(sheet->PageLoaded(1));
+    EXPECT_TRUE(GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, "TileStyle1001"));
+    EXPECT_TRUE(sheet->PageLoaded(1));
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
+}
+
 TEST(SceneJumpTest, AnUnknownSceneIsAnErrorAndNothingChanges) {
     LogCapture log;
     SceneJumpCtrl::JumpScene("Nowhere");
