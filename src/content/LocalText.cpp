@@ -83,6 +83,7 @@ std::string REJOIN_CONTENT() { return TableDataManager::GetText("sk_rejoin_conte
 std::string REJOIN_FAILED_TITLE() { return TableDataManager::GetText("sk_rejoin_failed_title"); }
 std::string REJOIN_FAILED_CONTENT() { return TableDataManager::GetText("sk_rejoin_failed_content"); }
 std::string REJOIN_TIMEOUT() { return TableDataManager::GetText("sk_rejoin_timeout"); }
+std::string REJOIN_REPLACED() { return TableDataManager::GetText("sk_rejoin_replaced"); }
 std::string SPONSOR_BREAK() { return TableDataManager::GetText("sk_sponsor_break"); }
 std::string SPONSOR_BREAK_NOTE() { return TableDataManager::GetText("sk_sponsor_break_note"); }
 std::string SPONSOR_BREAK_TIP() { return TableDataManager::GetText("sk_sponsor_break_tip"); }

@@ -90,6 +90,7 @@ std::string REJOIN_CONTENT();
 std::string REJOIN_FAILED_TITLE();
 std::string REJOIN_FAILED_CONTENT();
 std::string REJOIN_TIMEOUT();
+std::string REJOIN_REPLACED();
 std::string SPONSOR_BREAK();
 std::string SPONSOR_BREAK_NOTE();
 std::string SPONSOR_BREAK_TIP();

@@ -99,9 +99,15 @@ void RejoinFlow::Notify(const Notification& n) {
         return;
     }
     if (!InOnlineBattle()) return;
-    std::optional<RejoinTicket> ticket = net.StoredRejoin();
     const std::string* cause = n.Data<std::string>();
-    if (!ticket || (cause && (*cause == "Replaced" || *cause == "Kicked"))) return;
+    if (cause && *cause == "Replaced") {
+        // The same player took the seat from another copy: this one is out of the battle.
+        Log::Info("RejoinFlow: the seat went to a newer link of this player");
+        GiveUp(LocalText::REJOIN_REPLACED());
+        return;
+    }
+    std::optional<RejoinTicket> ticket = net.StoredRejoin();
+    if (!ticket || (cause && *cause == "Kicked")) return;
     Log::Info("RejoinFlow: the battle's link is lost (" + (cause ? *cause : std::string("?")) + "); reconnecting");
     Begin(*ticket);
 }
