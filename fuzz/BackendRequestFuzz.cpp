@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "Requests.h"
+#include "BackendRequests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const kRoutes[] = {"/v1/login", "/v1/user-data/update", "/v1/user-data/get",

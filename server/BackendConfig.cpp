@@ -4,6 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/TableFile.h"
+#include "store/Executable.h"
+
 namespace hex::backend {
 
 namespace {
@@ -23,6 +26,7 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
         Read(b, "port", c.port);
         Read(b, "db", c.db);
         Read(b, "threads", c.threads);
+        Read(b, "workers", c.workers);
         Read(b, "tables", c.tables);
         if (!c.tables.empty() && std::filesystem::path(c.tables).is_relative()) c.tables = (base / c.tables).string();
         if (b.contains("titles")) {
@@ -55,6 +59,10 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
     }
     if (c.threads < 1 || c.threads > 256) {
         error = "backend.threads must be 1..256";
+        return false;
+    }
+    if (c.workers < 1 || c.workers > 64) {
+        error = "backend.workers must be 1..64";
         return false;
     }
     if (c.db.rfind("sqlite:", 0) != 0 && c.db.rfind("postgresql://", 0) != 0) {
@@ -100,7 +108,20 @@ bool LoadTitle(const std::filesystem::path& file, Title& title, std::string& err
     return true;
 }
 
-std::filesystem::path DefaultTitlesDir() { return HEXPANSE_TITLES_DIR; }
+std::filesystem::path DefaultTitlesDir() {
+    // Installed: beside the program's share folder; in a build tree: the sources'.
+    const std::filesystem::path installed = ExecutableDir().parent_path() / "share" / "hexpanse-server" / "titles";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    return HEXPANSE_TITLES_DIR;
+}
+
+std::filesystem::path DefaultServerTables() {
+    const std::filesystem::path installed = ExecutableDir().parent_path() / "share" / "hexpanse-server" / "AllTables.bytes";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed, ec)) return installed;
+    return DefaultTablesFile(ExecutableDir());
+}
 
 const char* AggregationName(Aggregation a) {
     switch (a) {

@@ -41,6 +41,7 @@ struct BackendConfig {
     int port = 8790;
     std::string db = "sqlite:hexpanse-backend.sqlite";
     int threads = 2;
+    int workers = 2;  // replays of uploaded records, beside the I/O threads
     std::vector<std::filesystem::path> titleFiles;  // empty: the shipped titles
     std::string tables;  // the game's AllTables.bytes for replays; empty: the build's or the installed one
     BackendLimits limits;
@@ -51,8 +52,11 @@ bool ParseBackendConfig(const void* jsonSection, const std::filesystem::path& ba
                         std::string& error);
 // Reads a title file; false with `error` set.
 bool LoadTitle(const std::filesystem::path& file, Title& title, std::string& error);
-// The titles shipped with the server.
+// The titles shipped with the server (the installed ones, else the sources').
 std::filesystem::path DefaultTitlesDir();
+// The content tables records are replayed on when the config names none: the server's own
+// installed copy, else the game's (installed or built).
+std::filesystem::path DefaultServerTables();
 
 const char* AggregationName(Aggregation a);
 const char* ResetName(Reset r);

@@ -9,7 +9,7 @@
 #include "BackendConfig.h"
 #include "BackendStore.h"
 #include "RateLimiter.h"
-#include "Requests.h"
+#include "BackendRequests.h"
 
 namespace hex::backend {
 

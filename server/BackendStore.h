@@ -84,8 +84,9 @@ public:
                               std::int64_t value) = 0;
 };
 
-// "sqlite:PATH" or "postgresql://..."; throws with a message when it cannot open.
-std::unique_ptr<BackendStore> OpenStore(const std::string& url);
+// "sqlite:PATH" or "postgresql://..." (`connections`: the pool's size, one per thread that
+// calls the store); throws with a message when it cannot open.
+std::unique_ptr<BackendStore> OpenStore(const std::string& url, int connections = 4);
 
 // The stored value after `incoming` meets `old` (none: the first value of its period).
 std::int64_t Aggregate(int aggregation, std::optional<std::int64_t> old, std::int64_t incoming);

@@ -315,23 +315,4 @@ void SqliteStore::MarkVerified(const std::string& playerId, const std::string& n
     put.Step();
 }
 
-std::int64_t Aggregate(int aggregation, std::optional<std::int64_t> old, std::int64_t incoming) {
-    if (!old) return incoming;
-    switch (static_cast<Aggregation>(aggregation)) {
-        case Aggregation::Max: return std::max(*old, incoming);
-        case Aggregation::Last: return incoming;
-        case Aggregation::Sum: {
-            std::int64_t sum = 0;
-            if (__builtin_add_overflow(*old, incoming, &sum)) return incoming > 0 ? INT64_MAX : INT64_MIN;
-            return sum;
-        }
-    }
-    return incoming;
-}
-
-std::unique_ptr<BackendStore> OpenStore(const std::string& url) {
-    if (url.rfind("sqlite:", 0) == 0) return std::make_unique<SqliteStore>(url.substr(7));
-    throw std::runtime_error("this server has no PostgreSQL store; use sqlite:PATH");
-}
-
 }  // namespace hex::backend

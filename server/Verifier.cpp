@@ -30,11 +30,21 @@ public:
 
 }  // namespace
 
-Verifier::Verifier(BackendService& service, const std::filesystem::path& tables) : _service(service) {
+bool ReplayStore::Set(const std::string& key, const std::string& value) {
+    ++_writes;
+    return _values.Set(key, value);
+}
+
+bool ReplayStore::Delete(const std::string& key) {
+    ++_writes;
+    return _values.Delete(key);
+}
+
+Verifier::Verifier(BackendService& service, const std::filesystem::path& tables, int workers) : _service(service) {
     std::string error;
     _ready = LoadTablesFile(tables, &error);
     if (!_ready) Log::Warning("backend: no content tables (" + error + "); uploaded records are not verified");
-    _threads.emplace_back([this] { Work(); });
+    for (int k = 0; k < std::max(1, workers); ++k) _threads.emplace_back([this] { Work(); });
     _service.OnRecordStored = [this](const StoredRecord& job) {
         std::lock_guard lock(_mutex);
         if (_stopping || !_ready || _jobs.size() >= 10000) return;
@@ -78,7 +88,8 @@ void Verifier::Work() {
     }
 }
 
-std::optional<int> Verifier::Replay(const std::string& base64, const std::string& board, std::string& why) {
+std::optional<int> Verifier::Replay(const std::string& base64, const std::string& board, IKeyValueStore& store,
+                                    std::string& why, std::uint64_t* digest) {
     std::optional<Record> record = Recorder::DecodeRecord(base64, &why);
     if (!record) return std::nullopt;
     if (record->Mode != BattleMode::Tournament) {
@@ -95,7 +106,7 @@ std::optional<int> Verifier::Replay(const std::string& base64, const std::string
     }
     // A battle of its own for every replay: nothing of one record reaches the next.
     Session session;
-    Battle battle(Storage::Instance(), session);
+    Battle battle(store, session);
     EndWatcher watcher;
     battle.Bus().AddSubscriber(&watcher);
     BattleCore& core = battle.Core();
@@ -116,6 +127,7 @@ std::optional<int> Verifier::Replay(const std::string& base64, const std::string
         }
     }
     battle.Bus().RemoveSubscriber(&watcher);
+    if (digest != nullptr) *digest = core.StateDigest();
     if (watcher.result != 1) {
         why = watcher.result == 0 ? "the battle does not end" : "not a win";
         return std::nullopt;
@@ -133,7 +145,9 @@ void Verifier::Verify(const StoredRecord& job) {
     std::string why;
     std::optional<int> score;
     try {
-        score = Replay(job.base64, job.board, why);
+        ReplayStore store;
+        score = Replay(job.base64, job.board, store, why);
+        _storeWrites += store.Writes();
     } catch (const std::exception& e) {
         why = e.what();
     }

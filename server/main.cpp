@@ -29,6 +29,7 @@ void PrintHelp() {
                  "  --rooms-port N     the room service's port; 0 picks a free one\n"
                  "  --backend-port N   the backend service's port (default 8790); 0 picks a free one\n"
                  "  --db URL           the backend's store: sqlite:PATH (default sqlite:hexpanse-backend.sqlite)\n"
+                 "                     or postgresql://USER@HOST:PORT/DATABASE (a libpq URI; docs/hosting.md)\n"
                  "  --check-config FILE  read and check FILE, print \"FILE: ok\" or what is wrong, exit\n"
                  "                     (0 when it is good, 2 when not)\n"
                  "  --version          print the version\n\n"
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
                 std::cerr << "hexpanse-server: " << argv[k + 1] << " names no service this server offers\n";
                 return 2;
             }
+            std::map<std::string, hex::backend::Title> titles;
+            if (config.backend && !hex::backend::LoadTitles(config.backendConfig, titles, error)) {
+                std::cerr << "hexpanse-server: " << error << "\n";
+                return 2;
+            }
             std::cout << argv[k + 1] << ": ok\n";
             return 0;
         }
@@ -143,16 +149,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         try {
-            service = std::make_unique<hex::backend::BackendService>(hex::backend::OpenStore(config.backendConfig.db),
+            service = std::make_unique<hex::backend::BackendService>(hex::backend::OpenStore(
+                                                                         config.backendConfig.db,
+                                                                         config.backendConfig.threads + config.backendConfig.workers),
                                                                      std::move(titles), config.backendConfig.limits);
         } catch (const std::exception& e) {
             std::cerr << "hexpanse-server: backend store: " << e.what() << "\n";
             return 1;
         }
         const std::filesystem::path tables = config.backendConfig.tables.empty()
-                                                 ? hex::DefaultTablesFile(hex::ExecutableDir())
+                                                 ? hex::backend::DefaultServerTables()
                                                  : std::filesystem::path(config.backendConfig.tables);
-        verifier = std::make_unique<hex::backend::Verifier>(*service, tables);
+        verifier = std::make_unique<hex::backend::Verifier>(*service, tables, config.backendConfig.workers);
         backend = std::make_unique<hex::backend::BackendServer>(config.backendConfig, *service);
         if (!backend->Listen(error)) {
             std::cerr << "hexpanse-server: " << error << "\n";

@@ -56,6 +56,8 @@ const char* HELP =
     "                     else share/hexpanse/assets of the installation)\n"
     "  --shots DIR        where script screenshots go (default: the current folder)\n"
     "  --size WxH         window size in pixels (default 540x960)\n"
+    "  --safe-insets T,R,B,L  pixels at the top, right, bottom and left that a notch or system\n"
+    "                     bar covers: the interface keeps its controls and texts clear of them\n"
     "  --seconds N        quit after N seconds of game time\n"
     "  --no-rest          draw every frame even when nothing on screen changes\n"
     "  --config FILE      the deployment's configuration (default: hexpanse.json beside the game,\n"
@@ -162,6 +164,16 @@ int main(int argc, char** argv) {
             }
             options.Width = w;
             options.Height = h;
+        } else if (a == "--safe-insets") {
+            const std::string s = value("T,R,B,L");
+            int t = 0, r = 0, b = 0, l = 0;
+            char end = 0;
+            if (std::sscanf(s.c_str(), "%d,%d,%d,%d%c", &t, &r, &b, &l, &end) != 4 || t < 0 || r < 0 || b < 0 || l < 0 ||
+                t > 4096 || r > 4096 || b > 4096 || l > 4096) {
+                std::cerr << "hexpanse: --safe-insets takes four pixel counts T,R,B,L, e.g. 96,0,48,0\n";
+                return 2;
+            }
+            options.SafeInsets = {static_cast<float>(t), static_cast<float>(r), static_cast<float>(b), static_cast<float>(l)};
         } else if (a == "--config") {
             configFile = value("a file");
         } else if (a == "--no-rest") {

@@ -2,7 +2,8 @@
 // real loop (frame, then rest or keep to 60 frames a second) on the software renderer, beside
 // the same wait with resting off (capped at 60 frames a second) and the loop that neither rests
 // nor caps (the baseline), in the same run. Counters: cpu_pct (of one core), drawn and skipped
-// frames. The expand step's ripples never rest: they move. Run: build/release/bench/hexgame_bench --benchmark_filter=Rest
+// frames. In the expand step the ripples move in a few held steps a second, so it rests between
+// them. Run: build/release/bench/hexgame_bench --benchmark_filter=Rest
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -166,6 +167,7 @@ BENCHMARK_CAPTURE(BM_Rest, PausePanel_Spin, Wait::Pause, Pacing::Spin)->Iteratio
 BENCHMARK_CAPTURE(BM_Rest, PausePanel_Capped, Wait::Pause, Pacing::Capped)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Rest, PausePanel_Rest, Wait::Pause, Pacing::Rest)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Rest, ExpandStep_Spin, Wait::Expand, Pacing::Spin)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Rest, ExpandStep_Capped, Wait::Expand, Pacing::Capped)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Rest, ExpandStep_Rest, Wait::Expand, Pacing::Rest)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

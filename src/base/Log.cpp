@@ -34,12 +34,16 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 LogCapture::LogCapture() {
-    _previous = Log::SetSink([this](LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _previous = Log::SetSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(_mutex);
+        _lines.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() { Log::SetSink(_previous); }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    std::lock_guard lock(_mutex);
     for (const Line& line : _lines) {
         if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,19 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& Lines() const { return _lines; }
+    // A copy: servers under test log from several threads.
+    std::vector<Line> Lines() const {
+        std::lock_guard lock(_mutex);
+        return _lines;
+    }
     bool Contains(LogLevel level, std::string_view fragment) const;
-    void Clear() { _lines.clear(); }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        _lines.clear();
+    }
 
 private:
+    mutable std::mutex _mutex;
     std::vector<Line> _lines;
     Log::Sink _previous;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace hex {
 
@@ -92,54 +91,37 @@ void Map::Found(int index, std::vector<Tile*>& tiles) {
 }
 
 void Map::Walk(int center, int range, std::vector<Tile*>& tiles) {
-    // The walk's order is that of a recursion into every neighbour at every level (6^range
-    // branches). Level 0 is the centre and level k lists, in order of first discovery, the
-    // neighbours of level k-1's tiles: a tile the recursion reaches again finds nothing new, so
-    // the levels give the same order while each level holds a tile once. The last level's
-    // neighbours are found through the marks of the call. Each level follows from the one
-    // before, so once a level comes back the levels cycle, and any range costs the levels up
-    // to the first repeat (a few times the map's width) of at most the whole map each.
-    std::vector<int> level{center};
-    if (range > 1) {
-        std::vector<int> seen(_tiles.size(), 0);
-        int stamp = 0;
-        auto advance = [&](const std::vector<int>& from) {
-            ++stamp;
-            std::vector<int> next;
-            for (const int t : from) {
+    if (range > 2) {
+        // Past the ranges the rules use: ring by ring outward from the centre, each tile found
+        // once, so a call costs the tiles within range whatever the range.
+        std::vector<int> ring{center};
+        std::vector<int> next;
+        for (int k = 0; k < range && !ring.empty(); ++k) {
+            next.clear();
+            for (const int t : ring) {
                 const Neighbours& n = _neighbours[static_cast<std::size_t>(t)];
                 for (int j = 0; j < n.count; ++j) {
                     const int found = n.index[static_cast<std::size_t>(j)];
-                    if (seen[static_cast<std::size_t>(found)] == stamp) continue;
-                    seen[static_cast<std::size_t>(found)] = stamp;
-                    next.push_back(found);
+                    const std::size_t before = tiles.size();
+                    Found(found, tiles);
+                    if (tiles.size() != before) next.push_back(found);
                 }
             }
-            return next;
-        };
-        auto digest = [](const std::vector<int>& list) {
-            std::uint64_t h = 14695981039346656037ull;
-            for (const int t : list) h = (h ^ static_cast<std::uint32_t>(t)) * 1099511628211ull;
-            return h;
-        };
-        std::map<std::uint64_t, int> levelAt;  // a level's digest -> its number
-        for (int k = 0; k < range - 1; ++k) {  // `level` is level k here
-            const auto [at, fresh] = levelAt.emplace(digest(level), k);
-            if (!fresh) {
-                std::vector<int> earlier{center};
-                for (int j = 0; j < at->second; ++j) earlier = advance(earlier);
-                if (earlier == level) {
-                    const int period = k - at->second;
-                    for (int j = 0; j < (range - 1 - k) % period; ++j) level = advance(level);
-                    break;
-                }
-            }
-            level = advance(level);
+            ring.swap(next);
         }
+        return;
     }
-    for (const int t : level) {
-        const Neighbours& n = _neighbours[static_cast<std::size_t>(t)];
+    // Ranges 1 and 2 keep the order of a recursion into every neighbour at every level: the
+    // neighbours of the centre, then those of each neighbour in turn.
+    if (range == 1) {
+        const Neighbours& n = _neighbours[static_cast<std::size_t>(center)];
         for (int j = 0; j < n.count; ++j) Found(n.index[static_cast<std::size_t>(j)], tiles);
+        return;
+    }
+    const Neighbours& n = _neighbours[static_cast<std::size_t>(center)];
+    for (int j = 0; j < n.count; ++j) {
+        const Neighbours& m = _neighbours[static_cast<std::size_t>(n.index[static_cast<std::size_t>(j)])];
+        for (int i = 0; i < m.count; ++i) Found(m.index[static_cast<std::size_t>(i)], tiles);
     }
 }
 

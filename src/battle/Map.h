@@ -34,12 +34,10 @@ public:
     Vec2 GetTileCenter(int index) const;
     CubeCoord GetHex(int col, int row) const { return _hexs[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]; }
 
-    // The centre, then the tiles within `range` in the order a walk into every neighbour (the
-    // fixed order) at every level first reaches them at its last level: by the smallest walk of
-    // exactly `range` steps, compared step by step in neighbour order, that ends on each. For
-    // ranges of 3 and more every tile of the last levels is in each of them, so the cost is the
-    // levels (until they repeat) times the tiles within range; the rules ask only for 1 and 2,
-    // which cost the tiles within range.
+    // The centre, then the tiles within `range`. Ranges 1 and 2 (all the rules ask for) keep the
+    // order of a walk into every neighbour (the fixed order) at every level: the neighbours of
+    // the centre, then those of each neighbour in turn. Larger ranges go ring by ring outward,
+    // each tile once, so any range costs the tiles within it.
     std::vector<Tile*> GetTiles(const Tile* center, int range);
     std::vector<Tile*> GetTilesAround(const Tile* center, int range);
     std::vector<Tile*> GetTiles(float x, float y, int range);

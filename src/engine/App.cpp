@@ -164,9 +164,15 @@ void App::Resize(int w, int h) {
     _h = std::max(1, h);
     if (_scene) {
         _scene->Ui().Resize(_w, _h);
+        _scene->Ui().SetSafeInsets(_options.SafeInsets);
         _scene->MainCamera().ScreenSize = {static_cast<float>(_w), static_cast<float>(_h)};
         _scene->Ui().Layout();
     }
+}
+
+void App::SetSafeInsets(Insets pixels) {
+    _options.SafeInsets = pixels;
+    Resize(_w, _h);
 }
 
 void App::HandleEvent(const SDL_Event& e) {
@@ -334,12 +340,17 @@ bool App::Render() {
 
 double App::IdleSeconds() const {
     if (!Resting() || _lastFrameDrew || _eventsThisFrame) return 0;
-    if (Tweens::Count() > 0 || Touch::TouchCount() > 0 || _nextScene) return 0;
-    return std::min(MAX_REST, Routines::SecondsToNextWake());
+    if (Touch::TouchCount() > 0 || _nextScene) return 0;
+    return std::min({MAX_REST, Routines::SecondsToNextWake(), Tweens::SecondsToNextChange()});
 }
 
 void App::WaitForInput(double seconds) {
     if (seconds <= 0) return;
+    // Without a window no input comes, and SDL's wait would poll every millisecond.
+    if (g_window == nullptr) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return;
+    }
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
 }
 

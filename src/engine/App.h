@@ -50,6 +50,8 @@ struct AppOptions {
     // or animation (real-clock runs only; scripted --fixed-dt runs draw every frame). Code that
     // drives frames itself and reads every one back turns it off.
     bool Rest = true;
+    // Pixels of the screen a notch or system bar covers; the interface keeps clear of them.
+    Insets SafeInsets;
 };
 
 // The window, the loop and the scenes.
@@ -104,6 +106,8 @@ public:
     int ScreenWidth() const { return _w; }
     int ScreenHeight() const { return _h; }
     void Resize(int w, int h);
+    void SetSafeInsets(Insets pixels);
+    Insets SafeInsets() const { return _options.SafeInsets; }
     void HandleEvent(const SDL_Event& e);
 
     // Frame hooks for code outside the node tree (the headless script).

@@ -48,6 +48,12 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Margins on the four sides (a notch, a system bar): top, right, bottom, left.
+struct Insets {
+    float Top = 0, Right = 0, Bottom = 0, Left = 0;
+    constexpr bool operator==(const Insets&) const = default;
+};
+
 // A 2D affine transform: p' = (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

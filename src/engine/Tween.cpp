@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/Node.h"
+#include "engine/Time.h"
 #include "engine/Ui.h"
 
 namespace hex {
@@ -194,11 +196,25 @@ void Tween::Goto(float t) {
     } else {
         loop = static_cast<int>(std::floor(local / _duration));
         p = (local - static_cast<float>(loop) * _duration) / _duration;
+        // Each step shows the value of its middle moment, so no step is the blank start or end.
+        if (_steps > 0) p = (std::floor(p * static_cast<float>(_steps)) + 0.5f) / static_cast<float>(_steps);
     }
     if (_loopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
     Apply(Evaluate(_ease, p), p);
     if (_onUpdate) _onUpdate();
     if (done && !_complete) Complete();
+}
+
+float Tween::SecondsToNextChange() const {
+    constexpr float NEVER = std::numeric_limits<float>::infinity();
+    if (_killed || _complete || _paused) return NEVER;
+    if (_elapsed < _delay) return _delay - _elapsed;
+    if (!_begun) return 0;
+    if (_steps <= 0 || _duration <= 0) return 0;
+    const float step = _duration / static_cast<float>(_steps);
+    const float local = _elapsed - _delay;
+    const float next = (std::floor(local / step) + 1) * step;
+    return std::max(0.0f, next - local);
 }
 
 void Tween::Complete() {
@@ -410,6 +426,20 @@ int Tweens::Count(const void* target) {
     for (auto& t : Running())
         if (t->IsActive() && !t->_nested && (!target || t->Target() == target)) ++n;
     return n;
+}
+
+double Tweens::SecondsToNextChange() {
+    double best = std::numeric_limits<double>::infinity();
+    const double scale = Time::TimeScale();
+    for (auto& t : Running()) {
+        if (t->_nested || !t->IsActive()) continue;
+        const double own = t->SecondsToNextChange();
+        if (own == std::numeric_limits<float>::infinity()) continue;
+        if (t->RealTime()) best = std::min(best, own);
+        else if (scale > 0) best = std::min(best, own / scale);  // a stopped game clock moves nothing
+        if (best <= 0) return 0;
+    }
+    return best;
 }
 
 void Tweens::Update(float gameDt, float realDt) {

@@ -45,6 +45,9 @@ public:
     // Real time: unaffected by the game clock's scale and pause.
     Tween& SetRealTime(bool realTime = true) { _realTime = realTime; return *this; }
     Tween& SetTarget(const void* target) { _target = target; return *this; }
+    // Moves in `perLoop` held steps per loop, each showing the value of its middle moment, so
+    // the picture stays still (and the loop may sleep) until the next step.
+    Tween& SetSteps(int perLoop) { _steps = perLoop < 0 ? 0 : perLoop; return *this; }
     Tween& OnStart(std::function<void()> fn) { _onStart = std::move(fn); return *this; }
     Tween& OnUpdate(std::function<void()> fn) { _onUpdate = std::move(fn); return *this; }
     Tween& OnComplete(std::function<void()> fn) { _onComplete = std::move(fn); return *this; }
@@ -61,6 +64,10 @@ public:
     int Loops() const { return _loops; }
     Ease GetEase() const { return _ease; }
     bool RealTime() const { return _realTime; }
+    int Steps() const { return _steps; }
+    // Seconds of its own clock until what it shows changes next: 0 while it moves every frame,
+    // infinity when it never will (paused or over).
+    float SecondsToNextChange() const;
     // Whole length including loops (infinite loops count once) and the delay.
     float FullDuration() const { return _delay + _duration * static_cast<float>(_loops < 0 ? 1 : _loops); }
 
@@ -83,6 +90,7 @@ private:
     float _delay = 0;
     float _elapsed = 0;
     int _loops = 1;
+    int _steps = 0;
     LoopType _loopType = LoopType::Restart;
     Ease _ease = Ease::OutQuad;
     bool _realTime = false;
@@ -160,6 +168,8 @@ public:
     // Stops every tween whose target is `target` (a node's helpers use the node).
     static int Kill(const void* target, bool complete = false);
     static int Count(const void* target = nullptr);
+    // Real seconds until a running tween changes the picture: 0 while one moves every frame.
+    static double SecondsToNextChange();
     // Called once a frame by the loop.
     static void Update(float gameDt, float realDt);
     static void Reset();

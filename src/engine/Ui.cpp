@@ -79,6 +79,8 @@ void UiNode::SetLocalPosition(Vec3 p) {
 Affine UiNode::LocalMatrix() const { return Node::LocalMatrix(); }
 
 void UiNode::ComputeLayout(Rect parent) {
+    if (KeepInSafeArea)
+        if (const auto* canvas = dynamic_cast<const Canvas*>(Parent())) parent = canvas->SafeRect();
     if (FitContentAxes()) {
         const Vec2 pref = PreferredSize();
         if (AnchorMin.x == AnchorMax.x) SizeDelta.x = pref.x;
@@ -129,6 +131,14 @@ void Canvas::Resize(int w, int h) {
     _scale = std::min(_screen.x / ref.x, _screen.y / ref.y);
     SizeDelta = {_screen.x / _scale, _screen.y / _scale};
     _rect = {0, 0, SizeDelta.x, SizeDelta.y};
+}
+
+Rect Canvas::SafeRect() const {
+    // Insets larger than the screen leave at least a point, never a negative size.
+    const float l = std::max(0.0f, _safePixels.Left) / _scale, r = std::max(0.0f, _safePixels.Right) / _scale;
+    const float t = std::max(0.0f, _safePixels.Top) / _scale, b = std::max(0.0f, _safePixels.Bottom) / _scale;
+    const float w = std::max(1.0f, SizeDelta.x - l - r), h = std::max(1.0f, SizeDelta.y - t - b);
+    return {std::min(l, SizeDelta.x - w), std::min(b, SizeDelta.y - h), w, h};
 }
 
 Affine Canvas::LocalMatrix() const { return Affine{_scale, 0, 0, _scale, 0, 0}; }

@@ -51,6 +51,9 @@ public:
     bool Interactable = true;
     bool ClipChildren = false;  // a mask: children draw and take touches only inside
     bool IgnoreLayout = false;  // layout groups leave it alone
+    // A child of the canvas laid out inside the screen's safe area (clear of notches and
+    // system bars) instead of the whole screen.
+    bool KeepInSafeArea = false;
 
     // Any node may take taps: called on pointer down / on a click over it.
     std::function<void(PointerEvent&)> PointerDownHandler;
@@ -99,6 +102,11 @@ public:
     void Resize(int screenW, int screenH);
     float Scale() const { return _scale; }
     Vec2 ScreenSize() const { return _screen; }
+    // The parts of the screen a notch or system bar covers, in pixels.
+    void SetSafeInsets(Insets pixels) { _safePixels = pixels; }
+    Insets SafeInsetsPixels() const { return _safePixels; }
+    // The rest of the screen in canvas units (what KeepInSafeArea children fill).
+    Rect SafeRect() const;
     void Layout();
     void TickAll(float realDt);
     Affine LocalMatrix() const override;
@@ -133,6 +141,7 @@ private:
     Vec2 _reference;
     Vec2 _screen{1080, 1920};
     float _scale = 1;
+    Insets _safePixels;
     std::map<int, Press> _presses;
     TextInput* _focus = nullptr;
 };

@@ -226,6 +226,7 @@ void BuildLobbyScene(Scene& scene) {
     Canvas& ui = scene.Ui();
     auto* root = ui.Create<UiNode>("Lobby");
     root->Stretch();
+    root->KeepInSafeArea = true;
     UiNode* body = nullptr;
     root->AddChild(MakePage("LobbyPage", &body));
     auto* lobby = static_cast<UiNode*>(root->Find("LobbyPage"))->Add<LobbyPage>();

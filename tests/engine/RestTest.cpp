@@ -3,6 +3,7 @@
 #include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 
@@ -60,6 +61,27 @@ TEST_F(RestTest, OnlyAChangedPictureIsDrawnAndTheLoopSleepsWhenNothingIsDue) {
     app.Frame(1.0f / 60);
     EXPECT_EQ(app.FramesDrawn(), before + 2);
     EXPECT_DOUBLE_EQ(app.IdleSeconds(), 0);
+}
+
+TEST_F(RestTest, AStepwiseTweenLetsTheLoopSleepUntilItsNextStep) {
+    App& app = App::Instance();
+    Tweens::Fade(box, 0, 1)->SetEase(Ease::Linear).SetLoops(-1).SetSteps(4);
+    app.Frame(1.0f / 60);
+    app.Frame(1.0f / 60);
+    const long long drawn = app.FramesDrawn();
+    app.Frame(0.2f);
+    EXPECT_EQ(app.FramesDrawn(), drawn) << "still the first step";
+    EXPECT_NEAR(app.IdleSeconds(), 0.25 - 2.0 / 60 - 0.2, 1e-3) << "asleep until the next step";
+    app.Frame(0.05f);
+    EXPECT_EQ(app.FramesDrawn(), drawn + 1) << "the second step shows";
+    EXPECT_FLOAT_EQ(box->GetColor().a, 0.625f) << "the middle of the second step";
+
+    // The steps keep to the game clock: stopped, the tween never wakes the loop.
+    app.Frame(1.0f / 60);
+    Time::SetTimeScale(0);
+    app.Frame(1.0f / 60);
+    EXPECT_DOUBLE_EQ(app.IdleSeconds(), App::MAX_REST);
+    Time::SetTimeScale(1);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # The Debian packages as a host gets them: CPack writes them, dpkg -x unpacks them into a
 # scratch root, and only what is in that root runs: the game plays a scripted ladder battle to
 # its digest (the installed hexpanse-cli replays the record to the same), the server starts from
-# its shipped configuration, answers a room client and stops on SIGTERM with exit 0.
+# its shipped configuration, answers a room client and the backend's /v1/health, and stops on
+# SIGTERM with exit 0.
 # Usage: package-run.sh BUILD_DIR OUT_DIR VERSION BATTLE_SCRIPT
 set -eu
 build=$1
@@ -59,18 +60,29 @@ echo "installed game: battle digest $digest, replayed to the same"
 # The server, from the shipped configuration (on a free port: the machine may run another).
 config="$root/etc/hexpanse-server/hexpanse-server.json"
 "$bin/hexpanse-server" --check-config "$config" >/dev/null || fail "the shipped configuration does not check"
-"$bin/hexpanse-server" --config "$config" --rooms-port 0 >"$out/run/server.out" 2>"$out/run/server.log" </dev/null &
+# The backend's database goes to the scratch folder instead of the service's state folder.
+"$bin/hexpanse-server" --config "$config" --rooms-port 0 --backend-port 0 --db "sqlite:$out/run/backend.sqlite" \
+  >"$out/run/server.out" 2>"$out/run/server.log" </dev/null &
 pid=$!
 port=
+bport=
 i=0
 while [ $i -lt 200 ]; do
   port=$(sed -n 's/^rooms listening on \([0-9]*\)$/\1/p' "$out/run/server.out")
-  [ -n "$port" ] && break
+  bport=$(sed -n 's/^backend listening on \([0-9]*\)$/\1/p' "$out/run/server.out")
+  [ -n "$port" ] && [ -n "$bport" ] && break
   kill -0 $pid 2>/dev/null || break
   sleep 0.05
   i=$((i + 1))
 done
-[ -n "$port" ] || { cat "$out/run/server.log" >&2; fail "the installed server did not start"; }
+[ -n "$port" ] && [ -n "$bport" ] || { cat "$out/run/server.log" >&2; fail "the installed server did not start"; }
+# Its titles and content tables come from the scratch root.
+grep -q "no content tables" "$out/run/server.log" &&
+  { kill -TERM $pid; cat "$out/run/server.log" >&2; fail "the installed server found no content tables"; }
+health=$(bash -c 'exec 3<>/dev/tcp/127.0.0.1/$0 && printf "GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n" >&3 && cat <&3' "$bport") ||
+  { kill -TERM $pid; fail "the installed backend did not answer"; }
+echo "$health" | grep -q '"status":"ok"' || { kill -TERM $pid; fail "unexpected health answer: $health"; }
+echo "installed backend: /v1/health ok on port $bport"
 lobby=$("$games/hexpanse-cli" rooms --url "ws://127.0.0.1:$port/" --region eu) ||
   { kill -TERM $pid; fail "the installed server did not answer a room client"; }
 echo "$lobby" | grep -q '"regions":\[' || { kill -TERM $pid; fail "unexpected lobby: $lobby"; }

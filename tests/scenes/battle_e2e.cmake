@@ -78,7 +78,8 @@ if(TARGET hexpanse AND TARGET hexpanse-cli AND HEX_TABLES_FILE)
       "damaged-record|--replay|@${PROJECT_BINARY_DIR}/battle-refusals/damaged-record.txt"
       "missing-record-file|--replay|@${PROJECT_BINARY_DIR}/battle-refusals/none.txt"
       "nothing-to-continue|--continue"
-      "unknown-recent-game|--replay|ar7")
+      "unknown-recent-game|--replay|ar7"
+      "short-safe-insets|--safe-insets|96,0,48|--ladder|1001|--size|1|--grade|1")
     string(REPLACE "|" ";" parts "${case}")
     list(POP_FRONT parts name)
     add_test(NAME scenes.battle_refuses.${name}

@@ -1,4 +1,4 @@
-// The backend over loopback: real sockets, the server in process, a settable clock, SQLite.
+// The backend over loopback: real sockets, the server in process, a settable clock, on each store.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,8 +18,8 @@ constexpr std::int64_t DAY = 24 * HOUR;
 
 std::string Id(int k) { return "device-" + std::to_string(100000 + k) + "ANDROID"; }
 
-struct BackendApiTest : ::testing::Test {
-    BackendHarness h;
+struct BackendApiTest : ::testing::TestWithParam<StoreKind> {
+    BackendHarness h{{}, GetParam()};
     HttpClient c{h.Port()};
 
     Reply Stat(const std::string& token, const std::string& name, std::int64_t value) {
@@ -38,7 +38,7 @@ struct BackendApiTest : ::testing::Test {
     }
 };
 
-TEST_F(BackendApiTest, LoginTwiceWithOneIdIsOneAccountAndAnUnknownIdNeedsCreate) {
+TEST_P(BackendApiTest, LoginTwiceWithOneIdIsOneAccountAndAnUnknownIdNeedsCreate) {
     const json body = {{"titleId", "hexpanse"}, {"customId", Id(1)}, {"createAccount", true}};
     const Reply first = c.Post("/v1/login", body);
     const Reply second = c.Post("/v1/login", body);
@@ -56,7 +56,32 @@ TEST_F(BackendApiTest, LoginTwiceWithOneIdIsOneAccountAndAnUnknownIdNeedsCreate)
     EXPECT_EQ(c.Post("/v1/login", {{"titleId", "hexpanse"}, {"customId", "short"}, {"createAccount", true}}).status, 400);
 }
 
-TEST_F(BackendApiTest, BadMissingOrExpiredTokensAre401WithTheErrorShape) {
+// The shared store serves several connections at once: first logins of one id that race make
+// one account, and racing updates of one statistic keep the highest value.
+TEST_P(BackendApiTest, RacingFirstLoginsAndUpdatesOfOnePlayerStayConsistent) {
+    constexpr int N = 8;
+    std::vector<std::string> ids(N);
+    std::vector<std::string> tokens(N);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < N; ++k) {
+        threads.emplace_back([&, k] {
+            HttpClient own(h.Port());
+            const Reply r = own.Post("/v1/login", {{"titleId", "hexpanse"}, {"customId", Id(1)}, {"createAccount", true}});
+            if (r.status != 200) return;
+            ids[k] = r.body["playerId"];
+            tokens[k] = r.body["sessionToken"];
+            own.Post("/v1/statistics/update", {{"statistics", {{{"name", "LADDER1004"}, {"value", 100 * (k + 1)}}}}},
+                     tokens[k]);
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int k = 0; k < N; ++k) EXPECT_EQ(ids[k], ids[0]) << k;
+    const Reply top = Top(tokens[0], "LADDER1004");
+    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
+    EXPECT_EQ(top.body["entries"][0]["value"], 100 * N);
+}
+
+TEST_P(BackendApiTest, BadMissingOrExpiredTokensAre401WithTheErrorShape) {
     const auto [id, token] = h.Login(Id(1));
     EXPECT_EQ(c.Post("/v1/statistics/get", {{"names", {"LADDER1001"}}}, token).status, 200);
     for (const std::string& bad : {std::string(64, 'a'), std::string(), token + "x"}) {
@@ -71,14 +96,13 @@ TEST_F(BackendApiTest, BadMissingOrExpiredTokensAre401WithTheErrorShape) {
     EXPECT_EQ(c.Post("/v1/statistics/get", {{"names", {"LADDER1001"}}}, token).status, 401);
 }
 
-TEST_F(BackendApiTest, SessionsOutliveARestartOfTheService) {
+TEST_P(BackendApiTest, SessionsOutliveARestartOfTheService) {
     const auto [id, token] = h.Login(Id(1));
-    // A second service on the same file stands for the restarted server.
-    backend::SqliteStore again(h.dir / "db.sqlite");
-    EXPECT_TRUE(again.FindSession(backend::Sha256Hex(token), h.clock.load()).has_value());
+    // A second store on the same database stands for the restarted server.
+    EXPECT_TRUE(h.OpenAgain()->FindSession(backend::Sha256Hex(token), h.clock.load()).has_value());
 }
 
-TEST_F(BackendApiTest, InjectionStringsAndEmojiAreReadBackAsSent) {
+TEST_P(BackendApiTest, InjectionStringsAndEmojiAreReadBackAsSent) {
     const auto [a, ta] = h.Login(Id(1));
     const auto [b, tb] = h.Login(Id(2));
     const std::vector<std::string> texts = {"'; DROP TABLE x;--", "\"quoted\" \\ back", "Lord 🐉 ☃ é", "%s %n ?1 $1"};
@@ -95,7 +119,7 @@ TEST_F(BackendApiTest, InjectionStringsAndEmojiAreReadBackAsSent) {
     EXPECT_EQ(h.Login(Id(3)).first.size(), 16u);  // every table is still there
 }
 
-TEST_F(BackendApiTest, PlayerDataLimitsAndVisibility) {
+TEST_P(BackendApiTest, PlayerDataLimitsAndVisibility) {
     const auto [a, ta] = h.Login(Id(1));
     const auto [b, tb] = h.Login(Id(2));
     std::string longest;
@@ -126,7 +150,7 @@ TEST_F(BackendApiTest, PlayerDataLimitsAndVisibility) {
     EXPECT_EQ(c.Post("/v1/user-data/update", {{"data", many}}, ta).status, 200);  // 2 + 30 = 32
 }
 
-TEST_F(BackendApiTest, BoardOrderIsValueThenEarlierReachedThenPlayerId) {
+TEST_P(BackendApiTest, BoardOrderIsValueThenEarlierReachedThenPlayerId) {
     std::vector<std::pair<std::string, std::string>> p;
     for (int k = 0; k < 5; ++k) p.push_back(h.Login(Id(k)));
     // Values 300, 500, 500 (reached later), 100, 500 (reached at the same moment as the second).
@@ -161,7 +185,7 @@ TEST_F(BackendApiTest, BoardOrderIsValueThenEarlierReachedThenPlayerId) {
     EXPECT_TRUE(empty.body["entries"].empty());
 }
 
-TEST_F(BackendApiTest, MaxAggregationAnswersTheStoredValue) {
+TEST_P(BackendApiTest, MaxAggregationAnswersTheStoredValue) {
     const auto [a, ta] = h.Login(Id(1));
     EXPECT_EQ(Stat(ta, "LADDER1003", 500).body["statistics"][0]["value"], 500);
     EXPECT_EQ(Stat(ta, "LADDER1003", 300).body["statistics"][0]["value"], 500);
@@ -172,7 +196,7 @@ TEST_F(BackendApiTest, MaxAggregationAnswersTheStoredValue) {
     EXPECT_EQ(c.Post("/v1/statistics/get", {{"names", {"NOPE"}}}, ta).status, 404);
 }
 
-TEST_F(BackendApiTest, PassingMonday0000UtcEmptiesAWeeklyBoardAndMovesNextReset) {
+TEST_P(BackendApiTest, PassingMonday0000UtcEmptiesAWeeklyBoardAndMovesNextReset) {
     h.SetClock(MONDAY_2026_12_21_MS + 7 * DAY - 1);  // Sunday 23:59:59.999
     const auto [a, ta] = h.Login(Id(1));
     ASSERT_EQ(Stat(ta, "LADDER1001", 700).status, 200);
@@ -192,6 +216,29 @@ TEST_F(BackendApiTest, PassingMonday0000UtcEmptiesAWeeklyBoardAndMovesNextReset)
     EXPECT_EQ(never.body["entries"].size(), 1u);
     EXPECT_TRUE(never.body["nextReset"].is_null());
 }
+
+// The shared store's own case: connections the database drops while idle are opened again,
+// and no request fails for it.
+using PostgresStoreTest = BackendApiTest;
+TEST_P(PostgresStoreTest, ConnectionsTheDatabaseDroppedAreOpenedAgain) {
+    const auto [a, ta] = h.Login(Id(1));
+    ASSERT_EQ(Stat(ta, "LADDER1005", 300).status, 200);
+    ASSERT_GT(h.CutStoreConnections(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int k = 0; k < 8; ++k) ASSERT_EQ(Stat(ta, "LADDER1005", 300 + k).status, 200) << k;
+    EXPECT_EQ(Top(ta, "LADDER1005").body["entries"][0]["value"], 307);
+}
+
+std::vector<StoreKind> SharedStores() {
+    std::vector<StoreKind> out;
+    for (StoreKind k : TestedStores())
+        if (k == StoreKind::Postgres) out.push_back(k);
+    return out;
+}
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PostgresStoreTest);
+INSTANTIATE_TEST_SUITE_P(Store, PostgresStoreTest, ::testing::ValuesIn(SharedStores()), StoreNamer());
+
+INSTANTIATE_TEST_SUITE_P(Store, BackendApiTest, ::testing::ValuesIn(TestedStores()), StoreNamer());
 
 TEST(BackendPeriods, ResetMomentsAreMidnightUtc) {
     using backend::Reset;
@@ -214,7 +261,7 @@ TEST(BackendPeriods, ResetMomentsAreMidnightUtc) {
               backend::PeriodAt(Reset::Monthly, MONDAY_2026_12_21_MS + 11 * DAY).version);
 }
 
-TEST_F(BackendApiTest, RateLimitsAnswer429WithRetryAfter) {
+TEST_P(BackendApiTest, RateLimitsAnswer429WithRetryAfter) {
     const json login = {{"titleId", "hexpanse"}, {"customId", Id(1)}, {"createAccount", true}};
     for (int k = 0; k < 30; ++k) ASSERT_EQ(c.Post("/v1/login", login).status, 200) << k;
     const Reply refused = c.Post("/v1/login", login);
@@ -237,7 +284,7 @@ TEST_F(BackendApiTest, RateLimitsAnswer429WithRetryAfter) {
     EXPECT_EQ(last.retryAfter, "1");
 }
 
-TEST_F(BackendApiTest, MalformedRequestsAreRefusedWithoutHarm) {
+TEST_P(BackendApiTest, MalformedRequestsAreRefusedWithoutHarm) {
     const auto [a, ta] = h.Login(Id(1));
     EXPECT_NE(HttpClient::Raw(h.Port(), "GARBAGE \x01\x02 nonsense\r\n\r\n").find("HTTP/1.1 400"), std::string::npos);
     std::string deep;
@@ -271,7 +318,7 @@ TEST_F(BackendApiTest, MalformedRequestsAreRefusedWithoutHarm) {
     EXPECT_EQ(c.Send("POST", "/v1/statistics/get", sixteen, ta).status, 200);
 }
 
-TEST_F(BackendApiTest, ABodyCutOffMidwayStoresNothing) {
+TEST_P(BackendApiTest, ABodyCutOffMidwayStoresNothing) {
     const auto [a, ta] = h.Login(Id(1));
     const std::string body = json{{"data", {{"Cut", std::string(400, 'v')}}}}.dump();
     const std::string head = "POST /v1/user-data/update HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + ta +
@@ -281,24 +328,23 @@ TEST_F(BackendApiTest, ABodyCutOffMidwayStoresNothing) {
     EXPECT_FALSE(c.Post("/v1/user-data/get", {{"keys", {"Cut"}}}, ta).body["data"].contains("Cut"));
 }
 
-TEST_F(BackendApiTest, NoLogLineOrDatabaseFileHoldsACustomIdOrAToken) {
+TEST_P(BackendApiTest, NoLogLineOrDatabaseFileHoldsACustomIdOrAToken) {
     LogCapture log;
     const std::string custom = "SecretDevice0123456789ANDROID";
     const auto [a, ta] = h.Login(custom);
     Stat(ta, "LADDER1001", 5);
     c.Post("/v1/statistics/get", {{"names", {"LADDER1001"}}}, ta + "0");  // a failed one too
     const std::string bytes = h.DatabaseBytes();
-    ASSERT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes.find(custom), std::string::npos);
     EXPECT_EQ(bytes.find(ta), std::string::npos);
-    EXPECT_NE(bytes.find(a), std::string::npos);  // the player id is stored in the clear, as it should
+    ASSERT_NE(bytes.find(a), std::string::npos);  // the player id is stored in the clear, as it should
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.text.find(custom), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(ta), std::string::npos) << line.text;
     }
 }
 
-TEST_F(BackendApiTest, TitleDataAchievementsAndPlatformScore) {
+TEST_P(BackendApiTest, TitleDataAchievementsAndPlatformScore) {
     const auto [a, ta] = h.Login(Id(1));
     const Reply data = c.Post("/v1/title-data/get", {{"keys", {"LeaderboardVersion", "Missing"}}}, ta);
     EXPECT_EQ(data.body["data"], (json{{"LeaderboardVersion", "1"}}));
@@ -317,10 +363,17 @@ TEST(BackendTitles, TheShippedTitleMatchesTheGamesTables) {
     ASSERT_TRUE(backend::LoadTitles({}, titles, error)) << error;
     const backend::Title& t = titles.at("hexpanse");
     EXPECT_EQ(t.titleData.at("LeaderboardVersion"), "1");
-    for (int k = 1000; k <= 1005; ++k) {
-        const auto& s = t.statistics.at("LADDER" + std::to_string(k));
-        EXPECT_EQ(s.aggregation, backend::Aggregation::Max);
-        EXPECT_EQ(s.reset, backend::Reset::Weekly);
+    // A weekly board per ladder map of the tables, and the overall one.
+    std::ifstream maps(std::string(HEX_SOURCE_DIR) + "/content/tables/LadderMapTableData.json");
+    const json mapTable = json::parse(maps);
+    std::vector<std::string> boards = {"LADDER1000"};
+    for (const auto& row : mapTable.at("rows")) boards.push_back("LADDER" + std::to_string(row["Entry"].get<int>()));
+    ASSERT_GT(boards.size(), 1u);
+    for (const std::string& board : boards) {
+        ASSERT_TRUE(t.statistics.count(board)) << board;
+        const auto& s = t.statistics.at(board);
+        EXPECT_EQ(s.aggregation, backend::Aggregation::Max) << board;
+        EXPECT_EQ(s.reset, backend::Reset::Weekly) << board;
     }
     EXPECT_EQ(t.statistics.at("PLATFORM_OVERALL").reset, backend::Reset::Never);
     std::ifstream in(std::string(HEX_SOURCE_DIR) + "/content/tables/AchievementTableData.json");

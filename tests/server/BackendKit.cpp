@@ -1,5 +1,10 @@
 #include "BackendKit.h"
 
+#if HEXPANSE_POSTGRES
+#include <libpq-fe.h>
+#endif
+
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -7,6 +12,53 @@
 #include "BackendConfig.h"
 
 namespace hex::test {
+
+namespace {
+
+std::string PostgresServer() {
+    const char* url = std::getenv("HEXPANSE_TEST_PG");
+    return url != nullptr ? url : "";
+}
+
+// One statement on its own connection; the rows' first column, one per line.
+std::string PostgresRun(const std::string& url, const std::string& sql) {
+#if !HEXPANSE_POSTGRES
+    (void)url;
+    (void)sql;
+    throw std::runtime_error("built without PostgreSQL");
+#else
+    PGconn* c = PQconnectdb(url.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string m = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("HEXPANSE_TEST_PG: " + m);
+    }
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // DROP ... CASCADE lists every table
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType status = PQresultStatus(r);
+    std::string out;
+    if (status == PGRES_TUPLES_OK) {
+        for (int row = 0; row < PQntuples(r); ++row) out += std::string(PQgetvalue(r, row, 0)) + "\n";
+    }
+    const std::string m = PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(c);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) throw std::runtime_error(m + " in " + sql);
+    return out;
+#endif
+}
+
+}  // namespace
+
+std::vector<StoreKind> TestedStores() {
+    std::vector<StoreKind> out{StoreKind::Sqlite};
+#if HEXPANSE_POSTGRES
+    if (!PostgresServer().empty()) out.push_back(StoreKind::Postgres);
+#endif
+    return out;
+}
+
+std::string StoreName(StoreKind kind) { return kind == StoreKind::Sqlite ? "Sqlite" : "Postgres"; }
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -79,15 +131,26 @@ std::string HttpClient::Raw(int port, const std::string& bytes, bool closeAfterW
     return out;
 }
 
-BackendHarness::BackendHarness(backend::BackendLimits limits) {
+BackendHarness::BackendHarness(backend::BackendLimits limits, StoreKind kind) : _kind(kind) {
     std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("hexpanse-backend-test-" + std::to_string(rd()));
+    const std::string tag = std::to_string(rd());
+    dir = std::filesystem::temp_directory_path() / ("hexpanse-backend-test-" + tag);
     std::filesystem::create_directories(dir);
+    if (kind == StoreKind::Sqlite) {
+        _url = "sqlite:" + (dir / "db.sqlite").string();
+    } else {
+        const std::string server = PostgresServer();
+        if (server.empty()) throw std::runtime_error("HEXPANSE_TEST_PG is not set");
+        _schema = "hexpanse_test_" + tag;
+        PostgresRun(server, "CREATE SCHEMA " + _schema);
+        _url = server + (server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + _schema +
+               "&application_name=" + _schema;
+    }
     std::map<std::string, backend::Title> titles;
     backend::BackendConfig config;
     std::string error;
     if (!backend::LoadTitles(config, titles, error)) throw std::runtime_error(error);
-    service = std::make_unique<backend::BackendService>(std::make_unique<backend::SqliteStore>(dir / "db.sqlite"),
+    service = std::make_unique<backend::BackendService>(backend::OpenStore(_url),
                                                         std::move(titles), limits, [this] { return clock.load(); });
     config.port = 0;
     config.limits = limits;
@@ -101,6 +164,21 @@ BackendHarness::~BackendHarness() {
     service.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+    if (!_schema.empty()) {
+        try {
+            PostgresRun(PostgresServer(), "DROP SCHEMA " + _schema + " CASCADE");
+        } catch (const std::exception&) {
+            // The server went away: its scratch cluster goes with it.
+        }
+    }
+}
+
+std::unique_ptr<backend::BackendStore> BackendHarness::OpenAgain() const { return backend::OpenStore(_url); }
+
+int BackendHarness::CutStoreConnections() const {
+    const std::string cut = PostgresRun(PostgresServer(), "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                                          "WHERE application_name = '" + _schema + "'");
+    return std::stoi(cut);
 }
 
 std::pair<std::string, std::string> BackendHarness::Login(const std::string& customId) {
@@ -112,6 +190,13 @@ std::pair<std::string, std::string> BackendHarness::Login(const std::string& cus
 
 std::string BackendHarness::DatabaseBytes() const {
     std::string all;
+    if (_kind == StoreKind::Postgres) {
+        const std::string tables = PostgresRun(
+            _url, "SELECT table_name FROM information_schema.tables WHERE table_schema = '" + _schema + "'");
+        std::istringstream names(tables);
+        for (std::string t; std::getline(names, t);) all += PostgresRun(_url, "SELECT x::text FROM " + t + " x");
+        return all;
+    }
     for (const char* name : {"db.sqlite", "db.sqlite-wal", "db.sqlite-shm"}) {
         std::ifstream in(dir / name, std::ios::binary);
         std::ostringstream s;

@@ -9,6 +9,8 @@ file(WRITE ${dir}/no-regions.json "{\"rooms\": {\"regions\": []}}\n")
 file(WRITE ${dir}/bad-grace.json "{\"rooms\": {\"rejoinGraceSeconds\": -1}}\n")
 file(WRITE ${dir}/not-json.json "{\"rooms\": \n")
 file(WRITE ${dir}/no-service.json "{\"other\": {}}\n")
+file(WRITE ${dir}/no-title-file.json "{\"backend\": {\"titles\": [\"nope.json\"]}}\n")
+file(WRITE ${dir}/bad-db.json "{\"backend\": {\"db\": \"mysql://x\"}}\n")
 add_test(NAME server.check_config.shipped
   COMMAND hexpanse-server --check-config ${PROJECT_SOURCE_DIR}/packaging/hexpanse-server.json)
 set_tests_properties(server.check_config.shipped PROPERTIES PASS_REGULAR_EXPRESSION ": ok\n$")
@@ -18,6 +20,8 @@ foreach(case
     "bad-grace|rooms.rejoinGraceSeconds must be 0..3600"
     "not-json|parse error"
     "no-service|names no service"
+    "no-title-file|cannot read .*nope.json"
+    "bad-db|backend.db must be sqlite:PATH or postgresql://"
     "missing|cannot read")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)

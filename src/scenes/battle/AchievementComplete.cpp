@@ -40,6 +40,7 @@ std::unique_ptr<Node> BuildAchievementComplete() {
     // Hangs from the top edge: y 140 is just above it, 0 is in place.
     banner->Place({0.5f, 1}, {0, AchievementComplete::START_Y}, {860, 130}, {0.5f, 0});
     banner->Pivot = {0.5f, 1};
+    banner->KeepInSafeArea = true;  // below a notch, not behind it
     banner->CornerRadius = 30;
     banner->SetColor(Color::Hex(0x1B2838, 0.94f));
     auto* ctrl = banner->Add<AchievementComplete>();

@@ -123,12 +123,30 @@ void MonoBattle::ShowRipple() {
         if (ripple == nullptr) return;
         ripple->SetActive(true);
         PlaceAtCell(ripple, index);
-        ripple->SetLocalScale(0);
-        ripple->SetColor(WHITE);
-        Tweens::Scale(ripple, 1, 1)->SetEase(Ease::OutCubic).SetLoops(-1, LoopType::Restart);
-        Tweens::Fade(ripple, 0, 1)->SetEase(Ease::OutCubic).SetLoops(-1, LoopType::Restart);
+        ShowRippleStep(ripple);  // joins the beat where it stands
         _rippleDict[index] = ripple;
     }
+    if (_rippleDict.empty()) {
+        StopRippleBeat();
+    } else if (!_rippleBeat || !_rippleBeat->IsActive()) {
+        _rippleGrowth = 0;
+        _rippleBeat = Tweens::Number(0, 1, RIPPLE_SECONDS, [this](float growth) {
+            _rippleGrowth = growth;
+            for (auto& [index, ripple] : _rippleDict) ShowRippleStep(ripple);
+        });
+        _rippleBeat->SetEase(Ease::OutCubic).SetLoops(-1, LoopType::Restart).SetSteps(RIPPLE_STEPS).SetTarget(this);
+    }
+}
+
+void MonoBattle::ShowRippleStep(Node* ripple) const {
+    ripple->SetLocalScale(_rippleGrowth);
+    ripple->SetColor(Color{WHITE.r, WHITE.g, WHITE.b, 1 - _rippleGrowth});
+}
+
+void MonoBattle::StopRippleBeat() {
+    if (_rippleBeat) _rippleBeat->Kill();
+    _rippleBeat.reset();
+    _rippleGrowth = 0;
 }
 
 void MonoBattle::HideRipple() {
@@ -138,6 +156,7 @@ void MonoBattle::HideRipple() {
         _rippleStack.push_back(ripple);
     }
     _rippleDict.clear();
+    StopRippleBeat();
 }
 
 void MonoBattle::HideRipple(const Tile* tile) {
@@ -147,6 +166,7 @@ void MonoBattle::HideRipple(const Tile* tile) {
     it->second->SetActive(false);
     _rippleStack.push_back(it->second);
     _rippleDict.erase(it);
+    if (_rippleDict.empty()) StopRippleBeat();
 }
 
 void MonoBattle::BurstWave(const Tile* tile) {
@@ -225,7 +245,8 @@ void MonoBattle::HintTileExpand(const TileExpand& e) {
     const bool fogOn = FogRoot != nullptr && FogRoot->ActiveSelf();
     if (fogOn && HasFog(e.Source)) _stepByStep = !HasFog(e.Target);
     else _stepByStep = true;
-    if (!HasFog(e.Source) && e.SourceSub != 0) HintTileEvent(e.Source, -e.SourceSub, WHITE);
+    // Every loss is red, the attacker's own too: a player reads the colour before the number.
+    if (!HasFog(e.Source) && e.SourceSub != 0) HintTileEvent(e.Source, -e.SourceSub, RED);
     if (HasFog(e.Target)) return;
     if (e.TargetSub != 0) HintTileEvent(e.Target, -e.TargetSub, RED);
     if (e.TargetAdd != 0) {

@@ -165,10 +165,11 @@ std::unique_ptr<Node> BuildGamePause() {
     auto* ctrl = panel->Add<GamePauseCtrl>();
     ctrl->Title = AddText(p, "Title", {0, 430}, {800, 90}, 64, PanelStyle::INK, true);
     ctrl->Icon = AddImage(p, "Icon", {-360, 330}, {96, 96}, Color::White());
-    ctrl->Mode = AddText(p, "Mode", {-180, 330}, {220, 70}, 38, PanelStyle::INK, true);
-    ctrl->Size = AddText(p, "Size", {20, 330}, {200, 70}, 38, PanelStyle::INK);
-    ctrl->Grade = AddText(p, "Grade", {210, 330}, {180, 70}, 38, PanelStyle::INK);
-    ctrl->Round = AddText(p, "Round", {370, 330}, {160, 70}, 38, PanelStyle::INK);
+    // Side by side with a gap, clear of the panel's edge.
+    ctrl->Mode = AddText(p, "Mode", {-205, 330}, {170, 70}, 38, PanelStyle::INK, true);
+    ctrl->Size = AddText(p, "Size", {-25, 330}, {170, 70}, 38, PanelStyle::INK);
+    ctrl->Grade = AddText(p, "Grade", {150, 330}, {160, 70}, 38, PanelStyle::INK);
+    ctrl->Round = AddText(p, "Round", {335, 330}, {190, 70}, 38, PanelStyle::INK);
     // The summary fits its places in every language: long words shrink instead of spilling.
     for (Label* l : {ctrl->Mode, ctrl->Size, ctrl->Grade, ctrl->Round}) l->ShrinkToFit = true;
     ctrl->Power = Header(p, "Power", {95, 250}, {150, 60});

@@ -129,17 +129,17 @@ void BuildHelpPicture(UiNode* box, int page) {
                  {Col(1, -300), 0, Ground::Plain, ENEMY, "3", true, false, false, true}};
         notes = {{Col(0, -300) + TILE_W / 2, 62, Arrow(), Color::White(), 48},
                  {Col(1, -300), 76, "-3", BattlePage::LOSS_COLOR, 36},
-                 {Col(0, -300), -76, "-3", Color::White(), 36},
+                 {Col(0, -300), -76, "-3", BattlePage::LOSS_COLOR, 36},
                  {-20, 0, Arrow(), Color::White(), 60}};
         cells.push_back({Col(0, 130), 0, Ground::Stronghold, OWN, "1", false});
         cells.push_back({Col(1, 130), 0, Ground::Plain, OWN, "5"});
         break;
     case 3:  // supply: linked plains are supplied, one across the water is cut off
-        cells = {{Col(0, -320), 0, Ground::Stronghold, OWN, "4"}, {Col(1, -320), 0, Ground::Plain, OWN, "3"},
-                 {Col(2, -320), 0, Ground::Plain, OWN, "2"},      {Col(3, -320), 0, Ground::Water},
-                 {Col(4, -320), 0, Ground::Plain, OWN, "5", true, true}, {Col(5, -320), 0, Ground::Mountain},
-                 {Col(6, -320), 0, Ground::Plain, OWN, "2", true, true}};
-        notes = {{Col(4, -320), 78, "-1", BattlePage::LOSS_COLOR, 36}, {Col(6, -320), 78, "-1", BattlePage::LOSS_COLOR, 36}};
+        cells = {{Col(0, -276), 0, Ground::Stronghold, OWN, "4"}, {Col(1, -276), 0, Ground::Plain, OWN, "3"},
+                 {Col(2, -276), 0, Ground::Plain, OWN, "2"},      {Col(3, -276), 0, Ground::Water},
+                 {Col(4, -276), 0, Ground::Plain, OWN, "5", true, true}, {Col(5, -276), 0, Ground::Mountain},
+                 {Col(6, -276), 0, Ground::Plain, OWN, "2", true, true}};
+        notes = {{Col(4, -276), 78, "-1", BattlePage::LOSS_COLOR, 36}, {Col(6, -276), 78, "-1", BattlePage::LOSS_COLOR, 36}};
         break;
     case 4:  // growth points poured into tiles on the border
         cells = {{Col(0, -230), down, Ground::Stronghold, OWN, "3"}, {Col(1, -230), down, Ground::Plain, OWN, "7"},

@@ -100,7 +100,10 @@ public:
         const float top = landscape ? LANDSCAPE_TOP : PORTRAIT_TOP;
         if (column->AnchoredPosition.y != top && Tweens::Count(column) == 0) column->AnchoredPosition.y = top;
         const float foot = !landscape && Bottom != nullptr ? BattlePage::BOTTOM_UP_Y + Bottom->SizeDelta.y : 0;
-        const float room = size.y + column->AnchoredPosition.y - foot - 20;
+        // The page's own height: inside the safe area, not the whole screen.
+        const auto* page = dynamic_cast<const UiNode*>(column->Parent());
+        const float height = page != nullptr ? page->Size().y : size.y;
+        const float room = height + column->AnchoredPosition.y - foot - 20;
         const float rows = static_cast<float>(std::max<std::size_t>(1, List->Rows().size()));
         const float needed = rows * (List->RowHeight + List->RowSpacing);
         const float k = needed > room && room > 0 ? room / needed : 1;
@@ -113,6 +116,7 @@ public:
 BattlePage* BuildBattlePage(Canvas& canvas) {
     auto* root = canvas.Create<UiNode>("BattlePage");
     root->Stretch();
+    root->KeepInSafeArea = true;
     auto* page = root->Add<BattlePage>();
 
     // ---- top: score and points, the campaign goal and the online turn line
@@ -294,10 +298,11 @@ std::unique_ptr<Node> BuildGameResult() {
     ctrl->SELECTED = PanelStyle::GOLD;
     ctrl->Title = AddText(p, "Title", {0, 455}, {800, 100}, 76, PanelStyle::INK, true);
     ctrl->Icon = AddImage(p, "Icon", {-380, 370}, {80, 80}, Color::White());
-    ctrl->Mode = AddText(p, "Mode", {-200, 370}, {220, 60}, 36, PanelStyle::INK, true);
-    ctrl->Size = AddText(p, "Size", {0, 370}, {220, 60}, 36, PanelStyle::INK);
-    ctrl->Grade = AddText(p, "Grade", {190, 370}, {180, 60}, 36, PanelStyle::INK);
-    ctrl->Round = AddText(p, "Round", {360, 370}, {180, 60}, 36, PanelStyle::INK);
+    // Side by side with a gap, clear of the panel's edge.
+    ctrl->Mode = AddText(p, "Mode", {-215, 370}, {170, 60}, 36, PanelStyle::INK, true);
+    ctrl->Size = AddText(p, "Size", {-35, 370}, {170, 60}, 36, PanelStyle::INK);
+    ctrl->Grade = AddText(p, "Grade", {145, 370}, {170, 60}, 36, PanelStyle::INK);
+    ctrl->Round = AddText(p, "Round", {340, 370}, {200, 60}, 36, PanelStyle::INK);
     for (Label* l : {ctrl->Mode, ctrl->Size, ctrl->Grade, ctrl->Round}) l->ShrinkToFit = true;
 
     auto* board = p->Create<Image>("GraphBoard");

@@ -419,7 +419,7 @@ void MonoBattle::Notify(const Notification& n) {
         _skipAIShow = true;
     } else if (name == N::NotifySubPower) {
         const ShowValue* v = n.Data<ShowValue>();
-        if (v != nullptr && !HasFog(v->Source)) HintTileEvent(v->Source, v->Value, WHITE);
+        if (v != nullptr && !HasFog(v->Source)) HintTileEvent(v->Source, v->Value, v->Value < 0 ? RED : WHITE);
     } else if (name == N::NotifyShowBubble) {
         const Bubble* b = n.Data<Bubble>();
         if (b != nullptr && _bubble != nullptr) _bubble->Show(b->Position, b->Content);

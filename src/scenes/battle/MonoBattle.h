@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Touch.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "scenes/battle/CameraFrame.h"
 #include "scenes/battle/HudOverlays.h"
@@ -134,6 +135,11 @@ public:
     std::size_t FreeRipples() const { return _rippleStack.size(); }
     std::size_t FreeWaves() const { return _waveStack.size(); }
     int PooledRipples() const { return _pooledRipples; }
+    // Ripples grow and fade in a few held steps a second, all on one beat: between the steps the
+    // picture stands still and the game can rest.
+    static constexpr float RIPPLE_SECONDS = 1.0f;
+    static constexpr int RIPPLE_STEPS = 4;
+    const Tween* RippleBeat() const { return _rippleBeat.get(); }
     // Where the camera looks; the scene's camera.
     Vec3 CameraPosition() const;
     void SetCameraPosition(Vec3 p);
@@ -183,6 +189,10 @@ private:
     int _growFloaterValue = 0;
     void HintGrowth(const Tile* tile, int added);
     int _pooledRipples = 0;
+    TweenPtr _rippleBeat;
+    float _rippleGrowth = 0;  // the beat's eased value: the ripples' scale, and 1 − their alpha
+    void ShowRippleStep(Node* ripple) const;
+    void StopRippleBeat();
     NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
     bool _touchRegistered = false;
     CameraFrame _camera;

@@ -156,7 +156,8 @@ std::unique_ptr<UiNode> BuildParticipantRow(float width, float height) {
     style->RaycastTarget = false;
     ctrl->Style = style;
     auto* power = row->Create<Label>(std::string(), 38, "Power");
-    power->Place({1, 1}, {-10, -8}, {width - icon - 24, icon}, {1, 1});
+    // Clear of the clock ring around the style, with a gap: three digits shrink rather than touch it.
+    power->Place({1, 1}, {-8, -8}, {width - icon - 32, icon}, {1, 1});
     power->Align = TextAlign::Right;
     power->Bold = true;
     power->ShrinkToFit = true;  // "125" stays on one line

@@ -233,6 +233,7 @@ void BuildEditorScene(Scene& scene) {
 
     auto* root = ui.Create<UiNode>("EditorPage");
     root->Stretch();
+    root->KeepInSafeArea = true;
     auto* page = root->Add<EditorPage>();
     move->Frame = zoom->Frame = orthographic->Frame = &page->CameraLimits();
     page->TileRoot = tileRoot;

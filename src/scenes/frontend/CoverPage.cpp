@@ -78,6 +78,7 @@ void BuildCoverScene(Scene& scene) {
     Canvas& ui = scene.Ui();
     auto* page = ui.Create<UiNode>("CoverPage");
     page->Stretch();
+    page->KeepInSafeArea = true;
     auto* cover = page->Add<CoverPage>();
 
     // A cluster of hexes over the title, drawn from plain rounded boxes.

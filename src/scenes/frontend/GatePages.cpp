@@ -261,8 +261,9 @@ void RegisterChallengeScene() {
         RegisterHudTemplates();
         RegisterCampaignTemplates();
         Canvas& ui = scene.Ui();
-        ui.AddChild(BuildGateCatalogPage(
+        Node* catalog = ui.AddChild(BuildGateCatalogPage(
             [] { NotificationCenter::Instance().Post(NotificationName::NotifySceneJump, std::string("Home")); }));
+        if (auto* page = dynamic_cast<UiNode*>(catalog)) page->KeepInSafeArea = true;
         if (auto root = LoadHudTemplate(AssetName::PopupRoot)) {
             Node* layer = ui.AddChild(std::move(root));
             layer->SetAsLastSibling();

@@ -495,6 +495,7 @@ void BuildHomeScene(Scene& scene) {
     Canvas& ui = scene.Ui();
     auto* root = ui.Create<UiNode>("HomePage");
     root->Stretch();
+    root->KeepInSafeArea = true;
     auto* home = root->Add<HomePage>();
     // The scene is drawn once before its first update: an empty page must not flash.
     root->SetGroupAlpha(0);

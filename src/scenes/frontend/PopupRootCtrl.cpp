@@ -166,6 +166,7 @@ std::unique_ptr<Node> BuildCoin() {
 std::unique_ptr<Node> BuildPopupRoot() {
     auto root = std::make_unique<UiNode>("PopupRoot");
     root->Stretch();
+    root->KeepInSafeArea = true;  // the panels; the mask reaches past every edge anyway
     auto* mask = root->Create<Image>("Mask");
     mask->Stretch(-200, -200, -200, -200);  // past the edges: no gap while panels bounce
     mask->SetColor(Color::Black().WithAlpha(PopupRootCtrl::DEFAULT_ALPHA));

@@ -94,6 +94,23 @@ TEST_F(PacingTest, FogHidesNumbersAndSoundsAndDoesNotSlowTheComputers) {
     EXPECT_TRUE(battle->StepByStep());
 }
 
+TEST_F(PacingTest, LossesFloatInRedWhoeverLosesAndGrowthInGreen) {
+    Open({"S1:5 P P S2:5"}, Seats(2));
+    Frames(1);
+    battle->HintTileExpand(TileExpand{At(0), At(1), 0, 1, 2});  // the attacker loses 2, the target 1
+    NotificationCenter::Instance().Post(N::NotifySubPower, ShowValue{At(1), -1});  // lost on the way
+    battle->HintTileGrowup(TileGrowup{At(0), 1});
+    std::vector<std::pair<std::string, bool>> shown;  // text, red (else green)
+    for (auto& child : battle->HudRoot->Children())
+        if (auto* f = child->Get<HudFloatingCtrl>()) {
+            const Color c = f->Label->GetColor();
+            ASSERT_TRUE(c == MonoBattle::RED || c == MonoBattle::GREEN) << f->Label->Text;
+            shown.emplace_back(f->Label->Text, c == MonoBattle::RED);
+        }
+    const std::vector<std::pair<std::string, bool>> expected = {{"-2", true}, {"-1", true}, {"-1", true}, {"+1", false}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(PacingTest, ATakenTileBurstsOneWaveAndWaterSoundsLikeWater) {
     Open({"S1:5 P W S2:5"}, Seats(2));
     battle->HintTileExpand(TileExpand{At(0), At(1), 2, 0, 2});
@@ -181,6 +198,36 @@ TEST_F(PlacementTest, TheNextExpandableJumpCyclesAndWraps) {
     battle->HideRipple();
     NotificationCenter::Instance().Post(N::NotifyNextExpandable);
     EXPECT_EQ(battle->Pin(), -1);
+}
+
+TEST_F(PlacementTest, RipplesStepTogetherOnOneBeatAndHoldStillBetweenSteps) {
+    Open({"S1:5 P P P", "P P P P", "S1:5 P P S2:5"}, Seats(2));
+    Node* first = battle->RippleOn(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(battle->RippleOn(8), nullptr);
+    Frames(0.3f);
+    const float scale = first->LocalScale().x, alpha = first->GetColor().a;
+    EXPECT_GT(scale, 0);
+    EXPECT_LT(alpha, 1);
+    // One that comes back mid-beat joins it where it stands.
+    battle->HideRipple(At(8));
+    battle->ShowRipple();
+    ASSERT_NE(battle->RippleOn(8), nullptr);
+    EXPECT_FLOAT_EQ(battle->RippleOn(8)->LocalScale().x, scale);
+    EXPECT_FLOAT_EQ(battle->RippleOn(8)->GetColor().a, alpha);
+    // Between steps nothing moves, and the engine knows when the next step is due.
+    const Tween* beat = battle->RippleBeat();
+    ASSERT_NE(beat, nullptr);
+    const float step = MonoBattle::RIPPLE_SECONDS / MonoBattle::RIPPLE_STEPS;
+    EXPECT_GT(beat->SecondsToNextChange(), 1.0f / 60);
+    EXPECT_LE(beat->SecondsToNextChange(), step);
+    Frame();
+    EXPECT_FLOAT_EQ(first->LocalScale().x, scale);
+    Frames(step);
+    EXPECT_GT(first->LocalScale().x, scale) << "the next step";
+    // With no ripple left the beat stops.
+    battle->HideRipple();
+    EXPECT_EQ(battle->RippleBeat(), nullptr);
 }
 
 TEST_F(PlacementTest, ADestroyedTileLosesItsRippleForTheNextOne) {

@@ -1,4 +1,4 @@
-#include "Requests.h"
+#include "BackendRequests.h"
 
 #include <algorithm>
 #include <iterator>
