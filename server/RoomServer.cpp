@@ -1,6 +1,7 @@
 #include "RoomServer.h"
 
 #include <algorithm>
+#include <random>
 #include <thread>
 
 #include "base/Log.h"
@@ -16,6 +17,26 @@ Frame MakeFrame(const net::Message& m) { return std::make_shared<const Bytes>(ne
 namespace {
 
 Frame ErrorFrame(const std::string& reason, const std::string& text) { return MakeFrame(net::msg::Error{reason, text}); }
+
+// 128 random bits as hex: a member's proof that a seat is its own.
+std::string NewRejoinKey() {
+    std::random_device device;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string key;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t v = device();
+        for (int b = 0; b < 8; ++b) key += digits[(v >> (b * 4)) & 0xF];
+    }
+    return key;
+}
+
+// Compares all of both, so the time taken says nothing about where a guess went wrong.
+bool SameKey(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) diff |= static_cast<unsigned char>(a[k] ^ b[k]);
+    return diff == 0;
+}
 
 bool OffersSubprotocol(std::string_view header) {
     // A comma-separated list of tokens.
@@ -244,6 +265,14 @@ void Session::Handle(const net::Message& m) {
                 if (!room) return Refuse("RoomUnknown", "no room named '" + x.name + "'");
                 _joining = true;
                 asio::post(room->GetStrand(), [room, self] { room->Join(self); });
+            } else if constexpr (std::is_same_v<T, Rejoin>) {
+                if (_room || _joining) return Refuse("AlreadyInRoom", "a connection is in one room at a time");
+                std::shared_ptr<Room> room = region->Find(x.room);
+                if (!room) return Refuse("RoomUnknown", "no room named '" + x.room + "'");
+                _joining = true;
+                if (_inLobby) region->LeaveLobby(this);
+                _inLobby = false;
+                asio::post(room->GetStrand(), [room, self, rejoin = x]() mutable { room->Rejoin(self, std::move(rejoin)); });
             } else if constexpr (std::is_same_v<T, LeaveRoom>) {
                 if (!_room) return Refuse("NotInRoom", "not in a room");
                 std::shared_ptr<Room> room = std::move(_room);
@@ -284,15 +313,17 @@ void Session::SendFromRoom(const Room* room, Frame frame) {
     });
 }
 
-void Session::Joined(std::shared_ptr<Room> room, Frame joined) {
-    asio::post(_ws.get_executor(), [self = shared_from_this(), room = std::move(room), joined = std::move(joined)] {
+void Session::Joined(std::shared_ptr<Room> room, Frame joined, Frame after) {
+    asio::post(_ws.get_executor(), [self = shared_from_this(), room = std::move(room), joined = std::move(joined),
+                                    after = std::move(after)] {
         self->_joining = false;
         if (self->_finished || self->_closing) {
-            asio::post(room->GetStrand(), [room, self] { room->Leave(self); });
+            asio::post(room->GetStrand(), [room, self] { room->Dropped(self); });
             return;
         }
         self->_room = room;
         self->Enqueue(joined);
+        if (after) self->Enqueue(after);
     });
 }
 
@@ -303,11 +334,11 @@ void Session::JoinRefused(Frame error) {
     });
 }
 
-void Session::Kicked(const Room* room) {
-    asio::post(_ws.get_executor(), [self = shared_from_this(), room] {
+void Session::Kicked(const Room* room, const char* reason) {
+    asio::post(_ws.get_executor(), [self = shared_from_this(), room, reason] {
         if (self->_room.get() != room) return;
         self->_room.reset();
-        self->Enqueue(MakeFrame(net::msg::RoomLeft{"Kicked"}));
+        self->Enqueue(MakeFrame(net::msg::RoomLeft{reason}));
     });
 }
 
@@ -424,7 +455,7 @@ void Session::Finish() {
     if (_room) {
         auto room = std::move(_room);
         _room.reset();
-        asio::post(room->GetStrand(), [room, self = shared_from_this()] { room->Leave(self); });
+        asio::post(room->GetStrand(), [room, self = shared_from_this()] { room->Dropped(self); });
     }
     if (_inLobby) {
         if (Region* region = _server.FindRegion(_region)) region->LeaveLobby(this);
@@ -440,8 +471,18 @@ void Session::Finish() {
 // ---------------------------------------------------------------------------------------------
 // Room
 
+namespace {
+// Bytes an entry adds to the log (and to a rejoin answer).
+std::size_t EntrySize(const net::LogEntry& e) { return 16 + e.sender.nickname.size() + e.content.size(); }
+}  // namespace
+
 Room::Room(Server& server, Region& region, net::msg::CreateRoom setup, std::uint64_t order)
-    : _server(server), _region(region), _strand(asio::make_strand(server.Io())), _setup(std::move(setup)), _order(order) {}
+    : _server(server),
+      _region(region),
+      _strand(asio::make_strand(server.Io())),
+      _setup(std::move(setup)),
+      _order(order),
+      _awayTimer(_strand) {}
 
 net::msg::RoomJoined Room::JoinedFor(std::int32_t own) const {
     net::msg::RoomJoined j;
@@ -449,13 +490,14 @@ net::msg::RoomJoined Room::JoinedFor(std::int32_t own) const {
     j.capacity = _setup.capacity;
     j.locked = _locked;
     j.props = _setup.props;
-    for (const Seat& s : _members) j.members.push_back({s.number, s.session->Nickname()});
+    for (const Seat& s : _members) j.members.push_back(s.AsMember());
     j.own = own;
     j.master = _master;
     return j;
 }
 
 const Room::Seat* Room::Find(const Session* s) const {
+    if (!s) return nullptr;
     for (const Seat& seat : _members)
         if (seat.session.get() == s) return &seat;
     return nullptr;
@@ -464,7 +506,7 @@ const Room::Seat* Room::Find(const Session* s) const {
 void Room::Broadcast(const net::Message& m, const Session* except) {
     Frame frame = MakeFrame(m);
     for (const Seat& seat : _members)
-        if (seat.session.get() != except) seat.session->SendFromRoom(this, frame);
+        if (seat.session && seat.session.get() != except) seat.session->SendFromRoom(this, frame);
 }
 
 void Room::Publish() {
@@ -473,12 +515,41 @@ void Room::Publish() {
                    _gone);
 }
 
-void Room::AddCreator(std::shared_ptr<Session> s) {
+void Room::Record(std::uint8_t code, const Seat& sender, const Bytes& content) {
+    if (!_locked || _rejoinOff) return;
+    net::LogEntry e{++_seq, code, sender.AsMember(), content};
+    _logBytes += EntrySize(e);
+    _log.push_back(std::move(e));
+    if (_logBytes > _server.Config().rejoinLogBytes) EndRejoining("its log is full");
+}
+
+void Room::EndRejoining(const char* why) {
+    _rejoinOff = true;
+    _log.clear();
+    _log.shrink_to_fit();
+    _logBytes = 0;
+    Log::Info("rooms: room '" + _setup.name + "': no rejoining any more, " + why);
+    // Nobody away can come back now.
+    for (std::size_t k = _members.size(); k-- > 0;)
+        if (!_members[k].session) Remove(k);
+}
+
+Room::Seat& Room::Add(std::shared_ptr<Session> s) {
     const std::int32_t number = _next++;
-    _members.push_back({number, s});
-    _master = number;
-    s->Joined(shared_from_this(), MakeFrame(JoinedFor(number)));
+    _members.push_back({number, s->Nickname(), s, NewRejoinKey(), {}});
+    return _members.back();
+}
+
+void Room::AddCreator(std::shared_ptr<Session> s) {
+    const Seat& seat = Add(s);
+    _master = seat.number;
+    s->Joined(shared_from_this(), MakeFrame(JoinedFor(seat.number)), MakeFrame(KeyFor(seat)));
     Publish();
+}
+
+net::msg::RejoinKey Room::KeyFor(const Seat& seat) const {
+    const int grace = std::clamp(_server.Config().rejoinGraceSeconds, 0, 65535);
+    return {seat.key, static_cast<std::uint16_t>(grace)};
 }
 
 void Room::Join(std::shared_ptr<Session> s) {
@@ -489,12 +560,11 @@ void Room::Join(std::shared_ptr<Session> s) {
     if (_locked) return refuse("RoomClosed", "the room '" + _setup.name + "' is closed");
     if (_members.size() >= _setup.capacity) return refuse("RoomFull", "the room '" + _setup.name + "' is full");
     for (const Seat& seat : _members)
-        if (seat.session->Nickname() == s->Nickname())
+        if (seat.nickname == s->Nickname())
             return refuse("NicknameTaken", "someone in the room is called '" + s->Nickname() + "'");
-    const std::int32_t number = _next++;
-    _members.push_back({number, s});
-    s->Joined(shared_from_this(), MakeFrame(JoinedFor(number)));
-    Broadcast(net::msg::MemberJoined{{number, s->Nickname()}}, s.get());
+    const Seat& seat = Add(s);
+    s->Joined(shared_from_this(), MakeFrame(JoinedFor(seat.number)), MakeFrame(KeyFor(seat)));
+    Broadcast(net::msg::MemberJoined{seat.AsMember()}, s.get());
     Publish();
 }
 
@@ -504,10 +574,17 @@ void Room::Remove(std::size_t index) {
     if (seat.number == _master) {
         // The earliest joined takes over, before the others hear that the master left.
         _master = _members.empty() ? 0 : _members.front().number;
-        if (_master != 0) Broadcast(net::msg::MasterChanged{_master}, nullptr);
+        if (_master != 0) {
+            Broadcast(net::msg::MasterChanged{_master}, nullptr);
+            Record(net::LogEntry::MASTER, _members.front(), {});
+        }
     }
-    Broadcast(net::msg::MemberLeft{{seat.number, seat.session->Nickname()}}, nullptr);
-    if (_members.empty()) _gone = true;
+    Broadcast(net::msg::MemberLeft{seat.AsMember()}, nullptr);
+    Record(net::LogEntry::LEFT, seat, {});
+    if (_members.empty()) {
+        _gone = true;
+        _awayTimer.cancel();
+    }
     Publish();
 }
 
@@ -520,6 +597,77 @@ void Room::Leave(std::shared_ptr<Session> s) {
     }
 }
 
+void Room::Dropped(std::shared_ptr<Session> s) {
+    const int grace = _server.Config().rejoinGraceSeconds;
+    for (std::size_t k = 0; k < _members.size(); ++k) {
+        Seat& seat = _members[k];
+        if (seat.session != s) continue;
+        if (!_locked || _rejoinOff || grace <= 0) {
+            Remove(k);
+            return;
+        }
+        seat.session.reset();
+        seat.awayUntil = Clock::now() + std::chrono::seconds(grace);
+        Log::Info("rooms: room '" + _setup.name + "': " + seat.nickname + " is away for up to " + std::to_string(grace) +
+                  " s");
+        Broadcast(net::msg::MemberAway{seat.AsMember(), static_cast<std::uint16_t>(std::min(grace, 65535))}, nullptr);
+        ArmAwayTimer();
+        return;
+    }
+}
+
+void Room::ArmAwayTimer() {
+    Clock::time_point first = Clock::time_point::max();
+    for (const Seat& seat : _members)
+        if (!seat.session) first = std::min(first, seat.awayUntil);
+    if (first == Clock::time_point::max()) return;
+    _awayTimer.expires_at(first);
+    _awayTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (!ec) self->AwayTimeUp();
+    });
+}
+
+void Room::AwayTimeUp() {
+    const auto now = Clock::now();
+    for (std::size_t k = _members.size(); k-- > 0;) {
+        if (_members[k].session || _members[k].awayUntil > now) continue;
+        Log::Info("rooms: room '" + _setup.name + "': " + _members[k].nickname + " did not come back in time");
+        Remove(k);
+    }
+    if (!_gone) ArmAwayTimer();
+}
+
+void Room::Rejoin(std::shared_ptr<Session> s, net::msg::Rejoin rejoin) {
+    const auto refuse = [&](const char* reason, const std::string& text) {
+        Log::Info("rooms: " + s->Peer() + " " + s->Nickname() + ": refused " + reason + ": Rejoin '" + _setup.name + "'");
+        s->JoinRefused(MakeFrame(net::msg::Error{reason, text}));
+    };
+    if (_gone) return refuse("RoomUnknown", "no room named '" + _setup.name + "'");
+    Seat* seat = nullptr;
+    for (Seat& m : _members)
+        if (m.nickname == rejoin.token) seat = &m;
+    // A wrong key and a seat that is no more look alike: a guess learns nothing.
+    if (!_locked || !seat || rejoin.token != s->Nickname() || !SameKey(seat->key, rejoin.key))
+        return refuse("RejoinRefused", "there is no seat to take back in '" + _setup.name + "'");
+    if (_rejoinOff) return refuse("RejoinOff", "the room '" + _setup.name + "' can no longer be rejoined");
+    const bool wasAway = !seat->session;
+    if (seat->session && seat->session != s) seat->session->Kicked(this, "Replaced");
+    seat->session = s;
+    net::msg::Rejoined answer;
+    answer.room = JoinedFor(seat->number);
+    const auto now = Clock::now();
+    for (const Seat& m : _members) {
+        if (m.session) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(m.awayUntil - now).count();
+        answer.away.push_back({m.number, static_cast<std::uint16_t>(std::clamp<long long>(left, 0, 65535))});
+    }
+    answer.log = _log;
+    Log::Info("rooms: room '" + _setup.name + "': " + seat->nickname + " rejoined (" + std::to_string(_log.size()) +
+              " log entries)");
+    s->Joined(shared_from_this(), MakeFrame(answer), MakeFrame(KeyFor(*seat)));
+    if (wasAway) Broadcast(net::msg::MemberBack{seat->AsMember()}, s.get());
+}
+
 void Room::Lock(std::shared_ptr<Session> s) {
     const Seat* seat = Find(s.get());
     if (!seat) return;
@@ -530,6 +678,7 @@ void Room::Lock(std::shared_ptr<Session> s) {
     }
     if (_locked) return;
     _locked = true;
+    Record(net::LogEntry::MASTER, *seat, {});
     Broadcast(net::msg::RoomLocked{}, nullptr);
     Publish();
 }
@@ -548,7 +697,7 @@ void Room::Kick(std::shared_ptr<Session> s, std::int32_t number) {
             s->SendFromRoom(this, MakeFrame(net::msg::Error{"BadTarget", "the master cannot kick itself"}));
             return;
         }
-        _members[k].session->Kicked(this);
+        if (_members[k].session) _members[k].session->Kicked(this);
         Remove(k);
         return;
     }
@@ -558,15 +707,17 @@ void Room::Kick(std::shared_ptr<Session> s, std::int32_t number) {
 void Room::Relay(std::shared_ptr<Session> s, net::msg::Raise raise) {
     const Seat* seat = Find(s.get());
     if (!seat) return;
-    Frame frame = MakeFrame(net::msg::Event{raise.code, seat->number, std::move(raise.content)});
+    Frame frame = MakeFrame(net::msg::Event{raise.code, seat->number, raise.content});
     if (raise.target == net::Target::Master) {
         if (_master == seat->number) return;
         for (const Seat& other : _members)
-            if (other.number == _master) other.session->SendFromRoom(this, frame);
+            if (other.number == _master && other.session) other.session->SendFromRoom(this, frame);
         return;
     }
     for (const Seat& other : _members)
-        if (other.session != s) other.session->SendFromRoom(this, frame);
+        if (other.session && other.session != s) other.session->SendFromRoom(this, frame);
+    // What everyone heard is what a member coming back must hear too.
+    Record(raise.code, *seat, raise.content);
 }
 
 // ---------------------------------------------------------------------------------------------

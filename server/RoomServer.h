@@ -41,9 +41,11 @@ public:
     void Send(Frame frame);
     // Delivered only while the session is still in `room` (a member that left gets nothing more).
     void SendFromRoom(const Room* room, Frame frame);
-    void Joined(std::shared_ptr<Room> room, Frame joined);
+    // `after` (if any) follows the answer: the member's rejoin key.
+    void Joined(std::shared_ptr<Room> room, Frame joined, Frame after = nullptr);
     void JoinRefused(Frame error);
-    void Kicked(const Room* room);
+    // Out of `room` with RoomLeft `reason` ("Kicked", or "Replaced" by a newer link).
+    void Kicked(const Room* room, const char* reason = "Kicked");
     void Shutdown();
     // Closes the socket without a closing handshake.
     void Abort();
@@ -117,19 +119,32 @@ public:
     void Lock(std::shared_ptr<Session> s);
     void Kick(std::shared_ptr<Session> s, std::int32_t number);
     void Relay(std::shared_ptr<Session> s, net::msg::Raise raise);
+    // The link of `s` ended without a leave: away in a locked room, else gone.
+    void Dropped(std::shared_ptr<Session> s);
+    void Rejoin(std::shared_ptr<Session> s, net::msg::Rejoin rejoin);
 
     Strand& GetStrand() { return _strand; }
 
 private:
     struct Seat {
         std::int32_t number;
-        std::shared_ptr<Session> session;
+        std::string nickname;
+        std::shared_ptr<Session> session;  // none while away
+        std::string key;                   // the rejoin key: never logged
+        Clock::time_point awayUntil{};
+        net::Member AsMember() const { return {number, nickname}; }
     };
     const Seat* Find(const Session* s) const;
     void Broadcast(const net::Message& m, const Session* except);
     void Remove(std::size_t index);
     void Publish();
     net::msg::RoomJoined JoinedFor(std::int32_t own) const;
+    Seat& Add(std::shared_ptr<Session> s);
+    net::msg::RejoinKey KeyFor(const Seat& seat) const;
+    void Record(std::uint8_t code, const Seat& sender, const Bytes& content);
+    void EndRejoining(const char* why);
+    void ArmAwayTimer();
+    void AwayTimeUp();
 
     Server& _server;
     Region& _region;
@@ -141,6 +156,12 @@ private:
     std::int32_t _master = 0;
     bool _locked = false;
     bool _gone = false;
+    // Since the lock: what a member coming back needs to rebuild the battle.
+    std::vector<net::LogEntry> _log;
+    std::size_t _logBytes = 0;
+    std::uint32_t _seq = 0;
+    bool _rejoinOff = false;
+    asio::steady_timer _awayTimer;
 };
 
 class Region {

@@ -25,6 +25,8 @@ bool LoadServerConfig(const std::filesystem::path& file, ServerConfig& config, s
         c.port = r.value("port", c.port);
         c.regions = r.value("regions", c.regions);
         c.threads = r.value("threads", c.threads);
+        c.rejoinGraceSeconds = r.value("rejoinGraceSeconds", c.rejoinGraceSeconds);
+        c.rejoinLogBytes = r.value("rejoinLogBytes", c.rejoinLogBytes);
         if (r.contains("limits")) {
             const auto& l = r.at("limits");
             Limits& x = c.limits;
@@ -44,6 +46,10 @@ bool LoadServerConfig(const std::filesystem::path& file, ServerConfig& config, s
         }
         if (c.threads < 1 || c.threads > 256) {
             error = "rooms.threads must be 1..256";
+            return false;
+        }
+        if (c.rejoinGraceSeconds < 0 || c.rejoinGraceSeconds > 3600) {
+            error = "rooms.rejoinGraceSeconds must be 0..3600";
             return false;
         }
         if (c.regions.empty()) {

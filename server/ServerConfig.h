@@ -26,6 +26,10 @@ struct RoomsConfig {
     int port = 7350;
     std::vector<std::string> regions = {"eu", "us", "asia"};
     int threads = 2;
+    // A member of a locked room whose link drops may come back within this; 0: it leaves at once.
+    int rejoinGraceSeconds = 60;
+    // A locked room's log grows with its battle; past this many bytes rejoining is off for it.
+    std::size_t rejoinLogBytes = 512 * 1024;
     Limits limits;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/Script.h"
 #include "engine/Touch.h"
 #include "online/GameNetwork.h"
+#include "online/RejoinFlow.h"
 #include "online/LobbyPage.h"
 #include "scenes/battle/BattlePage.h"
 #include "scenes/battle/BattleScene.h"
@@ -237,6 +238,8 @@ int main(int argc, char** argv) {
     hex::InstallGlobalScript(app, dataDir);
     // What the room client received reaches the session once a frame, on the main thread.
     app.Global().Add<hex::RoomClientDispatch>();
+    // A lost battle link is retried behind a banner; the home page offers a stored battle.
+    app.Global().Add<hex::RejoinFlow>();
 
     hex::App::RegisterScene("Gallery", hex::BuildGallery);
     hex::RegisterCoverScene();

@@ -46,6 +46,7 @@ public:
 
     // The online session installs how the local seat's instructions reach the room.
     void SetSender(Sender sender) { _sender = std::move(sender); }
+    const Sender& GetSender() const { return _sender; }
     // Queued instructions of a seat; 0 when it has no queue.
     std::size_t QueueLength(std::uint8_t seat) const;
     bool HasQueue(std::uint8_t seat) const { return _slots.count(seat) != 0; }

@@ -34,8 +34,13 @@ inline constexpr const char* NotifyJoinRandomFailed = "NotifyJoinRandomFailed";
 inline constexpr const char* ProtocolPlayerList = "ProtocolPlayerList";
 inline constexpr const char* ProtocolPlayerInfo = "ProtocolPlayerInfo";
 inline constexpr const char* ProtocolBattleInit = "ProtocolBattleInit";
+// Rejoining a battle: std::string (why) for the failure; the away/back payload is AwayNotice.
+inline constexpr const char* NotifyRejoined = "NotifyRejoined";
+inline constexpr const char* NotifyRejoinFailed = "NotifyRejoinFailed";
+inline constexpr const char* NotifyPlayerAway = "NotifyPlayerAway";
+inline constexpr const char* NotifyPlayerBack = "NotifyPlayerBack";
 
-inline constexpr std::array<const char*, 26> All = {
+inline constexpr std::array<const char*, 30> All = {
     NotifySceneJump,
     NotifyBattleStart,
     NotifyExpandStart,
@@ -62,6 +67,10 @@ inline constexpr std::array<const char*, 26> All = {
     ProtocolPlayerList,
     ProtocolPlayerInfo,
     ProtocolBattleInit,
+    NotifyRejoined,
+    NotifyRejoinFailed,
+    NotifyPlayerAway,
+    NotifyPlayerBack,
 };
 
 }  // namespace hex::NotificationName

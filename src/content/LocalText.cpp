@@ -77,6 +77,15 @@ std::string NO_SEAT_CONTENT() { return TableDataManager::GetText("sk_no_seat_con
 std::string START_NEED_TEAMS() { return TableDataManager::GetText("sk_start_need_teams"); }
 std::string LEAVE_ROOM() { return TableDataManager::GetText("sk_leave_room"); }
 std::string CREATE() { return TableDataManager::GetText("sk_create"); }
+std::string PLAYER_AWAY_ROW() { return TableDataManager::GetText("sk_player_away_row"); }
+std::string PLAYER_AWAY_TIPS() { return TableDataManager::GetText("sk_player_away_tips"); }
+std::string RECONNECTING() { return TableDataManager::GetText("sk_reconnecting"); }
+std::string REJOIN_TITLE() { return TableDataManager::GetText("sk_rejoin_title"); }
+std::string REJOIN_CONTENT() { return TableDataManager::GetText("sk_rejoin_content"); }
+std::string REJOIN_FAILED_TITLE() { return TableDataManager::GetText("sk_rejoin_failed_title"); }
+std::string REJOIN_FAILED_CONTENT() { return TableDataManager::GetText("sk_rejoin_failed_content"); }
+std::string REJOIN_TIMEOUT() { return TableDataManager::GetText("sk_rejoin_timeout"); }
+std::string REJOIN_REPLACED() { return TableDataManager::GetText("sk_rejoin_replaced"); }
 std::string SPONSOR_BREAK() { return TableDataManager::GetText("sk_sponsor_break"); }
 std::string SPONSOR_BREAK_NOTE() { return TableDataManager::GetText("sk_sponsor_break_note"); }
 std::string SPONSOR_BREAK_TIP() { return TableDataManager::GetText("sk_sponsor_break_tip"); }

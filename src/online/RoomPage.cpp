@@ -15,6 +15,7 @@
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Device.h"
+#include "online/OnlineBattle.h"
 #include "online/net/GlobalNetwork.h"
 #include "scenes/frontend/GameData.h"
 #include "scenes/battle/HudOverlays.h"
@@ -241,6 +242,8 @@ void RoomPage::EnterBattle() {
     }
     Frontend::Sound(AssetName::UI_Click);
     net.LockRoom();
+    // Once more after the lock: the room's log then holds the slots the battle is built from.
+    net.SendPlayerList();
     EnterBattle(true);
 }
 
@@ -272,7 +275,8 @@ void RoomPage::EnterBattle(bool host) {
         return;
     }
     net.SetBattleBuilt(true);
-    Log::Info("RoomPage.EnterBattle: seat " + std::to_string(mine->Seat) + " of " + std::to_string(slots.size()) +
+    net.SaveRejoin();
+    Log::Info("RoomPage.EnterBattle: seat " + std::to_string(mine->Seat) + " of " + std::to_string(BattleCore::Instance().ParticipantCount()) +
               (host ? " (host)" : ""));
     NotificationCenter::Instance().Post(N::NotifySceneJump, std::string("Battle"));
 }

@@ -6,6 +6,7 @@ endif()
 set(dir ${PROJECT_BINARY_DIR}/check-config)
 file(WRITE ${dir}/no-threads.json "{\"rooms\": {\"threads\": 0}}\n")
 file(WRITE ${dir}/no-regions.json "{\"rooms\": {\"regions\": []}}\n")
+file(WRITE ${dir}/bad-grace.json "{\"rooms\": {\"rejoinGraceSeconds\": -1}}\n")
 file(WRITE ${dir}/not-json.json "{\"rooms\": \n")
 file(WRITE ${dir}/no-service.json "{\"other\": {}}\n")
 file(WRITE ${dir}/no-title-file.json "{\"backend\": {\"titles\": [\"nope.json\"]}}\n")
@@ -16,6 +17,7 @@ set_tests_properties(server.check_config.shipped PROPERTIES PASS_REGULAR_EXPRESS
 foreach(case
     "no-threads|rooms.threads must be 1..256"
     "no-regions|rooms.regions must name at least one region"
+    "bad-grace|rooms.rejoinGraceSeconds must be 0..3600"
     "not-json|parse error"
     "no-service|names no service"
     "no-title-file|cannot read .*nope.json"

@@ -6,6 +6,7 @@
 #include "battle/NotificationName.h"
 #include "battle/RandomX.h"
 #include "base/Log.h"
+#include "base/Storage.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "online/net/Protocol.h"
@@ -134,6 +135,8 @@ void GlobalNetwork::LockRoom() {
 }
 
 void GlobalNetwork::LeaveRoom() {
+    ForgetRejoin();
+    _rejoin.reset();
     if (!_s.client->InRoom() && !_s.client->Joining()) {
         Log::Info("GlobalNetwork.LeaveRoom: not in a room");
         return;
@@ -157,6 +160,7 @@ void GlobalNetwork::GenToken() {
 }
 
 void GlobalNetwork::Restore() {
+    _away.clear();
     _slots.clear();
     _myIndex = 0;
     _battleBuilt = false;
@@ -197,12 +201,21 @@ void GlobalNetwork::SendPlayerApply(const std::string& name) {
 
 void GlobalNetwork::OnConnected() {
     Restore();
+    if (_rejoin) {
+        Log::Info("GlobalNetwork: asking for our seat in room '" + _rejoin->room + "' back" +
+                  (_declining ? " to leave it" : ""));
+        SendRejoin();
+        return;
+    }
     Post(N::NotifyConnected);
 }
 
 void GlobalNetwork::OnDisconnected(const std::string& cause) {
     Log::Info("GlobalNetwork: disconnected (" + cause + ")");
     Restore();
+    // The ticket stays: the link may come back within the grace.
+    _rejoin.reset();
+    _declining = false;
     Post(N::NotifyDisconnected, cause);
     if (_pendingRegion) {
         const std::string region = *_pendingRegion;
@@ -244,6 +257,11 @@ void GlobalNetwork::OnJoinedRoom() {
 }
 
 void GlobalNetwork::OnJoinFailed(const std::string& reason, const std::string& text) {
+    if (_rejoin) {
+        Log::Info("GlobalNetwork: rejoining refused (" + reason + "): " + text);
+        RejoinFailed(text);
+        return;
+    }
     Log::Info("GlobalNetwork: joining refused (" + reason + "): " + text);
     Post(N::NotifyJoinRandomFailed, text);
 }
@@ -254,6 +272,7 @@ void GlobalNetwork::OnMemberJoined(const net::Member& member) {
 
 void GlobalNetwork::OnMemberLeft(const net::Member& member) {
     Log::Info("GlobalNetwork: " + member.nickname + " left the room");
+    _away.erase(member.nickname);
     std::shared_ptr<Multiplayer> slot = SlotOfToken(member.nickname);
     if (!slot) return;
     if (_battleBuilt) {
@@ -290,6 +309,11 @@ void GlobalNetwork::OnMasterChanged(std::int32_t number) {
 void GlobalNetwork::OnLeftRoom(const std::string& reason) {
     Restore();
     if (reason == "Kicked") Post(N::NotifyDisconnected, std::string("Kicked"));
+    // Our seat went to a newer link of the same player: this copy is out of the battle.
+    if (reason == "Replaced") {
+        ForgetRejoin();
+        Post(N::NotifyDisconnected, std::string("Replaced"));
+    }
     // Back on the service's master server: the lobby page rejoins its lobby.
     Post(N::NotifyConnected);
 }
@@ -300,6 +324,140 @@ void GlobalNetwork::OnEvent(std::uint8_t code, std::int32_t sender, const Bytes&
 
 void GlobalNetwork::OnError(const std::string& reason, const std::string& text) {
     Log::Warning("GlobalNetwork: the room service refused (" + reason + "): " + text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rejoining
+
+namespace {
+// One field a line: none of them may hold a line break (the service refuses control characters).
+std::string TicketText(const RejoinTicket& t) { return t.region + "\n" + t.room + "\n" + t.key; }
+}  // namespace
+
+void GlobalNetwork::SaveRejoin() {
+    // A service that keeps no seats (grace 0) has nothing to come back to.
+    if (!_s.store || !_s.client->InRoom() || _s.client->Room().rejoinKey.empty() || _s.client->Room().rejoinGrace <= 0)
+        return;
+    const RejoinTicket t{_s.client->Region(), _s.client->Room().name, _s.client->Room().rejoinKey};
+    if (!_s.store->Set(REJOIN_KEY, TicketText(t))) Log::Warning("GlobalNetwork: the rejoin ticket could not be stored");
+}
+
+void GlobalNetwork::ForgetRejoin() {
+    if (_s.store && _s.store->Has(REJOIN_KEY)) _s.store->Delete(REJOIN_KEY);
+}
+
+std::optional<RejoinTicket> GlobalNetwork::StoredRejoin() const {
+    if (!_s.store) return std::nullopt;
+    std::optional<std::string> text = _s.store->Get(REJOIN_KEY);
+    if (!text) return std::nullopt;
+    RejoinTicket t;
+    const std::size_t a = text->find('\n');
+    const std::size_t b = a == std::string::npos ? a : text->find('\n', a + 1);
+    if (b == std::string::npos || text->find('\n', b + 1) != std::string::npos) {
+        Log::Warning("GlobalNetwork: the stored rejoin ticket is damaged; it is dropped");
+        return std::nullopt;
+    }
+    t.region = text->substr(0, a);
+    t.room = text->substr(a + 1, b - a - 1);
+    t.key = text->substr(b + 1);
+    if (t.room.empty() || t.key.empty()) return std::nullopt;
+    return t;
+}
+
+void GlobalNetwork::DeclineRejoin(const RejoinTicket& ticket) {
+    ForgetRejoin();
+    StartRejoin(ticket, true);
+}
+
+void GlobalNetwork::Rejoin(const RejoinTicket& ticket) { StartRejoin(ticket, false); }
+
+int GlobalNetwork::AwaySeconds(std::uint8_t seat) const {
+    for (const auto& [token, deadline] : _away) {
+        std::shared_ptr<Multiplayer> slot = SlotOfToken(token);
+        if (!slot || slot->Seat != seat) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return left.count() <= 0 ? 0 : static_cast<int>((left.count() + 999) / 1000);
+    }
+    return -1;
+}
+
+void GlobalNetwork::StartRejoin(const RejoinTicket& ticket, bool decline) {
+    _rejoin = ticket;
+    _declining = decline;
+    if (_s.client->InRoom()) _s.client->LeaveRoom();
+    if (_s.client->IsConnected() && _s.client->Region() == ticket.region) {
+        Restore();
+        SendRejoin();
+        return;
+    }
+    Connect(ticket.region);
+    // Connect() may have failed at once (no service configured).
+    if (!_s.client->IsConnecting() && !_s.client->IsConnected() && _rejoin) {
+        if (decline) _rejoin.reset();
+        else RejoinFailed("no room service");
+    }
+}
+
+void GlobalNetwork::SendRejoin() {
+    _s.client->Rejoin(_rejoin->room, _token, _rejoin->key);
+    if (!_declining) return;
+    // Out again as soon as it is in: the others see a leave and the seat gives up.
+    _s.client->LeaveRoom();
+    _rejoin.reset();
+    _declining = false;
+}
+
+void GlobalNetwork::RejoinFailed(const std::string& why) {
+    _rejoin.reset();
+    ForgetRejoin();
+    Post(N::NotifyRejoinFailed, why);
+}
+
+void GlobalNetwork::OnRejoined(const std::vector<net::LogEntry>& log) {
+    const RejoinTicket ticket = _rejoin.value_or(RejoinTicket{});
+    _rejoin.reset();
+    std::string why;
+    std::optional<RejoinPlan> plan = ReadRejoinLog(log, static_cast<std::size_t>(RoomCapacity()), _token, &why);
+    if (plan) {
+        std::vector<std::int32_t> styles = BaseStyles();
+        _slots.clear();
+        for (int k = 0; k < RoomCapacity(); ++k) {
+            auto slot = std::make_shared<Multiplayer>(static_cast<std::uint8_t>(k), k < static_cast<int>(styles.size()) ? styles[k] : 0);
+            if (static_cast<std::size_t>(k) < plan->slots.size()) CopySlot(plan->slots[k], *slot);
+            _slots.push_back(std::move(slot));
+        }
+        _myIndex = plan->myIndex;
+        const auto now = std::chrono::steady_clock::now();
+        for (const net::AwayMember& a : _s.client->Room().away)
+            if (const net::Member* m = _s.client->Room().FindMember(a.number)) _away[m->nickname] = now + std::chrono::seconds(a.seconds);
+        if (_s.rebuild && !_s.rebuild(*plan, &why)) plan.reset();
+    }
+    if (!plan) {
+        Log::Warning("GlobalNetwork: rejoining room '" + RoomName() + "' failed: " + why);
+        Restore();
+        _s.client->LeaveRoom();
+        RejoinFailed(why);
+        return;
+    }
+    _battleBuilt = true;
+    Log::Info("GlobalNetwork: rejoined room '" + RoomName() + "' (" + std::to_string(log.size()) + " log entries, " +
+              std::to_string(plan->steps.size()) + " steps)");
+    (void)ticket;
+    Post(N::NotifyRejoined);
+}
+
+void GlobalNetwork::OnMemberAway(const net::Member& member, std::uint16_t seconds) {
+    std::shared_ptr<Multiplayer> slot = SlotOfToken(member.nickname);
+    Log::Info("GlobalNetwork: " + member.nickname + " is away (" + std::to_string(seconds) + " s to come back)");
+    _away[member.nickname] = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (slot) Post(N::NotifyPlayerAway, AwayNotice{slot->Seat, seconds, slot->Name});
+}
+
+void GlobalNetwork::OnMemberBack(const net::Member& member) {
+    std::shared_ptr<Multiplayer> slot = SlotOfToken(member.nickname);
+    Log::Info("GlobalNetwork: " + member.nickname + " is back");
+    _away.erase(member.nickname);
+    if (slot) Post(N::NotifyPlayerBack, AwayNotice{slot->Seat, 0, slot->Name});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <any>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,13 +11,28 @@
 
 #include "battle/Instr.h"
 #include "online/net/Multiplayer.h"
+#include "online/net/RejoinLog.h"
 #include "online/net/RoomClient.h"
 #include "online/net/RoomsAddress.h"
 
 namespace hex {
 
 class Hub;
+class IKeyValueStore;
 class NotificationCenter;
+
+// Where to take one's seat back: kept from a battle's start to its end, a leave or a refusal.
+struct RejoinTicket {
+    std::string region, room, key;
+    bool operator==(const RejoinTicket&) const = default;
+};
+
+// The payload of "NotifyPlayerAway" and "NotifyPlayerBack".
+struct AwayNotice {
+    std::uint8_t seat = 0;
+    int seconds = 0;  // left to come back; 0 for "back"
+    std::string name;
+};
 
 // Who this device is, for the player token.
 struct DeviceIdentity {
@@ -35,7 +52,13 @@ public:
         std::string appVersion;
         net::RoomsAddress address;              // from the configuration file
         std::function<std::string()> userName;  // the profile's user name
+        IKeyValueStore* store = nullptr;        // keeps the rejoin ticket; none: not kept
+        // Builds the battle again from a rejoin's plan (the slots are set); false and `why`
+        // when it cannot. None: nothing is built.
+        std::function<bool(const RejoinPlan&, std::string* why)> rebuild;
     };
+
+    static constexpr const char* REJOIN_KEY = "Online_Rejoin";
 
     explicit GlobalNetwork(Services services);
     ~GlobalNetwork() override;
@@ -79,6 +102,22 @@ public:
     void SendInstr(const Instr& instr);
     void SendPlayerApply(const std::string& name);
 
+    // Rejoining. The ticket is stored as the battle starts and dropped at its end, a leave
+    // or a refusal.
+    void SaveRejoin();
+    void ForgetRejoin();
+    std::optional<RejoinTicket> StoredRejoin() const;
+    // Connects to the ticket's region if need be and asks for the seat back; reported by
+    // "NotifyRejoined" or "NotifyRejoinFailed" (a link failure is "NotifyDisconnected").
+    void Rejoin(const RejoinTicket& ticket);
+    // Declining: the seat is taken back only to leave the room, so it gives up at once.
+    void DeclineRejoin(const RejoinTicket& ticket);
+    bool Rejoining() const { return _rejoin.has_value(); }
+    // Seconds the service keeps a dropped link's seat, as it said when the battle began.
+    int RejoinGrace() const { return _rejoinGrace; }
+    // Seconds the seat's person has left to come back after its link dropped; -1: not away.
+    int AwaySeconds(std::uint8_t seat) const;
+
     // The room page marks that this copy built the room's battle: from then on a leaver
     // surrenders instead of freeing its slot.
     void SetBattleBuilt(bool built) { _battleBuilt = built; }
@@ -95,6 +134,10 @@ public:
     void OnJoinedLobby() override;
     void OnRoomList(const std::vector<net::RoomInfo>& rooms) override;
     void OnJoinedRoom() override;
+    void OnRejoined(const std::vector<net::LogEntry>& log) override;
+    void OnRejoinKey(std::uint16_t grace) override { _rejoinGrace = grace; }
+    void OnMemberAway(const net::Member& member, std::uint16_t seconds) override;
+    void OnMemberBack(const net::Member& member) override;
     void OnJoinFailed(const std::string& reason, const std::string& text) override;
     void OnMemberJoined(const net::Member& member) override;
     void OnMemberLeft(const net::Member& member) override;
@@ -118,6 +161,9 @@ private:
     void ReceiveModify(std::int32_t sender, const Bytes& content);
     void ReceiveBattleInit(std::int32_t sender, const Bytes& content);
     void ReceiveInstr(std::int32_t sender, const Bytes& content);
+    void RejoinFailed(const std::string& why);
+    void StartRejoin(const RejoinTicket& ticket, bool decline);
+    void SendRejoin();
 
     Services _s;
     std::optional<std::string> _pendingRegion;
@@ -125,6 +171,10 @@ private:
     std::vector<std::shared_ptr<Multiplayer>> _slots;
     std::uint8_t _myIndex = 0;
     bool _battleBuilt = false;
+    std::optional<RejoinTicket> _rejoin;  // a rejoin on its way
+    bool _declining = false;              // that rejoin only leaves the room for good
+    int _rejoinGrace = 60;                // the service's default until it says otherwise
+    std::map<std::string, std::chrono::steady_clock::time_point> _away;  // token -> deadline
 };
 
 }  // namespace hex

@@ -385,6 +385,12 @@ void RoomClient::JoinRoom(const std::string& name) {
     Send(msg::JoinRoom{name});
 }
 
+void RoomClient::Rejoin(const std::string& room, const std::string& token, const std::string& key) {
+    _joining = true;
+    _rejoinKey = key;
+    Send(msg::Rejoin{room, token, key});
+}
+
 void RoomClient::LeaveRoom() {
     if (_inRoom) {
         Send(msg::LeaveRoom{});
@@ -467,6 +473,34 @@ void RoomClient::Apply(const Message& m) {
             return;
         }
         if (_listener) _listener->OnJoinedRoom();
+    } else if (auto* back = std::get_if<Rejoined>(&m)) {
+        _joining = false;
+        _inRoom = true;
+        _inLobby = false;
+        const RoomJoined& r = back->room;
+        _room = RoomState{r.room, r.capacity, r.locked, r.props, r.members, r.own, r.master, _rejoinKey, 0, back->away};
+        if (_leaveWhenJoined) {
+            _leaveWhenJoined = false;
+            Send(msg::LeaveRoom{});
+            return;
+        }
+        if (_listener) _listener->OnRejoined(back->log);
+    } else if (auto* key = std::get_if<RejoinKey>(&m)) {
+        if (!_inRoom) return;
+        _room.rejoinKey = key->key;
+        _room.rejoinGrace = key->grace;
+        if (_listener) _listener->OnRejoinKey(key->grace);
+    } else if (auto* away = std::get_if<MemberAway>(&m)) {
+        if (!_inRoom) return;
+        auto& v = _room.away;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const AwayMember& a) { return a.number == away->member.number; }), v.end());
+        v.push_back({away->member.number, away->seconds});
+        if (_listener) _listener->OnMemberAway(away->member, away->seconds);
+    } else if (auto* mb = std::get_if<MemberBack>(&m)) {
+        if (!_inRoom) return;
+        auto& v = _room.away;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const AwayMember& a) { return a.number == mb->member.number; }), v.end());
+        if (_listener) _listener->OnMemberBack(mb->member);
     } else if (auto* mj = std::get_if<MemberJoined>(&m)) {
         if (!_inRoom) return;
         _room.members.push_back(mj->member);
@@ -475,6 +509,8 @@ void RoomClient::Apply(const Message& m) {
         if (!_inRoom) return;
         auto& v = _room.members;
         v.erase(std::remove(v.begin(), v.end(), ml->member), v.end());
+        auto& a = _room.away;
+        a.erase(std::remove_if(a.begin(), a.end(), [&](const AwayMember& x) { return x.number == ml->member.number; }), a.end());
         if (_listener) _listener->OnMemberLeft(ml->member);
     } else if (auto* mc = std::get_if<MasterChanged>(&m)) {
         if (!_inRoom) return;

@@ -21,6 +21,9 @@ struct RoomState {
     Properties props;
     std::vector<Member> members;  // join order
     std::int32_t own = 0, master = 0;
+    std::string rejoinKey;         // given by the service on entering; a secret
+    int rejoinGrace = 0;           // seconds a dropped link keeps the seat, as the service said
+    std::vector<AwayMember> away;  // members whose link dropped, seconds left as last heard
 
     const Member* FindMember(std::int32_t number) const;
     const Member* FindNickname(const std::string& nickname) const;
@@ -36,6 +39,12 @@ public:
     virtual void OnJoinedLobby() {}
     virtual void OnRoomList(const std::vector<RoomInfo>&) {}
     virtual void OnJoinedRoom() {}
+    // Back in a locked room: the room state is set; `log` is everything since the lock.
+    virtual void OnRejoined(const std::vector<LogEntry>& /*log*/) {}
+    // The key to take one's seat back, and how long a dropped link keeps it.
+    virtual void OnRejoinKey(std::uint16_t /*grace*/) {}
+    virtual void OnMemberAway(const Member&, std::uint16_t /*seconds*/) {}
+    virtual void OnMemberBack(const Member&) {}
     // A create or join the service refused.
     virtual void OnJoinFailed(const std::string& /*reason*/, const std::string& /*text*/) {}
     virtual void OnMemberJoined(const Member&) {}
@@ -69,6 +78,8 @@ public:
     void JoinLobby();
     void CreateRoom(const std::string& name, std::uint8_t capacity, const Properties& props);
     void JoinRoom(const std::string& name);
+    // Takes one's seat in a locked room back; the nickname must be `token`.
+    void Rejoin(const std::string& room, const std::string& token, const std::string& key);
     void LeaveRoom();
     void LockRoom();
     void Kick(std::int32_t number);
@@ -105,6 +116,7 @@ private:
     std::vector<RegionPing> _regions;
     bool _inLobby = false, _inRoom = false, _joining = false, _leaveWhenJoined = false;
     RoomState _room;
+    std::string _rejoinKey;  // the key of the rejoin on its way
     std::vector<RoomInfo> _rooms;
 };
 

@@ -61,6 +61,30 @@ Member ReadMember(ByteReader& r) {
     return m;
 }
 
+void WriteJoined(ByteWriter& w, const msg::RoomJoined& m) {
+    w.WriteString(m.room);
+    w.WriteByte(m.capacity);
+    w.WriteBool(m.locked);
+    WriteProps(w, m.props);
+    w.WriteByte(static_cast<std::uint8_t>(m.members.size()));
+    for (const auto& member : m.members) WriteMember(w, member);
+    w.WriteInt32(m.own);
+    w.WriteInt32(m.master);
+}
+
+msg::RoomJoined ReadJoined(ByteReader& r) {
+    msg::RoomJoined m;
+    m.room = r.ReadString();
+    m.capacity = r.ReadByte();
+    m.locked = r.ReadBool();
+    m.props = ReadProps(r);
+    const std::uint8_t n = r.ReadByte();
+    for (std::uint8_t k = 0; k < n && r.Ok(); ++k) m.members.push_back(ReadMember(r));
+    m.own = r.ReadInt32();
+    m.master = r.ReadInt32();
+    return m;
+}
+
 struct Writer {
     ByteWriter& w;
     void operator()(const msg::Hello& m) {
@@ -107,16 +131,7 @@ struct Writer {
             w.WriteByte(room.capacity);
         }
     }
-    void operator()(const msg::RoomJoined& m) {
-        w.WriteString(m.room);
-        w.WriteByte(m.capacity);
-        w.WriteBool(m.locked);
-        WriteProps(w, m.props);
-        w.WriteByte(static_cast<std::uint8_t>(m.members.size()));
-        for (const auto& member : m.members) WriteMember(w, member);
-        w.WriteInt32(m.own);
-        w.WriteInt32(m.master);
-    }
+    void operator()(const msg::RoomJoined& m) { WriteJoined(w, m); }
     void operator()(const msg::MemberJoined& m) { WriteMember(w, m.member); }
     void operator()(const msg::MemberLeft& m) { WriteMember(w, m.member); }
     void operator()(const msg::MasterChanged& m) { w.WriteInt32(m.number); }
@@ -132,6 +147,35 @@ struct Writer {
         w.WriteString(m.text);
     }
     void operator()(const msg::Redirect& m) { w.WriteString(m.url); }
+    void operator()(const msg::Rejoin& m) {
+        w.WriteString(m.room);
+        w.WriteString(m.token);
+        w.WriteString(m.key);
+    }
+    void operator()(const msg::RejoinKey& m) {
+        w.WriteString(m.key);
+        w.WriteUInt16(m.grace);
+    }
+    void operator()(const msg::MemberAway& m) {
+        WriteMember(w, m.member);
+        w.WriteUInt16(m.seconds);
+    }
+    void operator()(const msg::MemberBack& m) { WriteMember(w, m.member); }
+    void operator()(const msg::Rejoined& m) {
+        WriteJoined(w, m.room);
+        w.WriteByte(static_cast<std::uint8_t>(m.away.size()));
+        for (const auto& a : m.away) {
+            w.WriteInt32(a.number);
+            w.WriteUInt16(a.seconds);
+        }
+        w.WriteUInt32(static_cast<std::uint32_t>(m.log.size()));
+        for (const auto& e : m.log) {
+            w.WriteUInt32(e.seq);
+            w.WriteByte(e.code);
+            WriteMember(w, e.sender);
+            WriteBytes(w, e.content);
+        }
+    }
 };
 
 std::optional<Message> ReadBody(Kind kind, ByteReader& r) {
@@ -200,18 +244,7 @@ std::optional<Message> ReadBody(Kind kind, ByteReader& r) {
             }
             return m;
         }
-        case Kind::RoomJoined: {
-            msg::RoomJoined m;
-            m.room = r.ReadString();
-            m.capacity = r.ReadByte();
-            m.locked = r.ReadBool();
-            m.props = ReadProps(r);
-            const std::uint8_t n = r.ReadByte();
-            for (std::uint8_t k = 0; k < n && r.Ok(); ++k) m.members.push_back(ReadMember(r));
-            m.own = r.ReadInt32();
-            m.master = r.ReadInt32();
-            return m;
-        }
+        case Kind::RoomJoined: return ReadJoined(r);
         case Kind::MemberJoined: return msg::MemberJoined{ReadMember(r)};
         case Kind::MemberLeft: return msg::MemberLeft{ReadMember(r)};
         case Kind::MasterChanged: return msg::MasterChanged{r.ReadInt32()};
@@ -231,6 +264,49 @@ std::optional<Message> ReadBody(Kind kind, ByteReader& r) {
             return m;
         }
         case Kind::Redirect: return msg::Redirect{r.ReadString()};
+        case Kind::Rejoin: {
+            msg::Rejoin m;
+            m.room = r.ReadString();
+            m.token = r.ReadString();
+            m.key = r.ReadString();
+            return m;
+        }
+        case Kind::RejoinKey: {
+            msg::RejoinKey m;
+            m.key = r.ReadString();
+            m.grace = r.ReadUInt16();
+            return m;
+        }
+        case Kind::MemberAway: {
+            msg::MemberAway m;
+            m.member = ReadMember(r);
+            m.seconds = r.ReadUInt16();
+            return m;
+        }
+        case Kind::MemberBack: return msg::MemberBack{ReadMember(r)};
+        case Kind::Rejoined: {
+            msg::Rejoined m;
+            m.room = ReadJoined(r);
+            const std::uint8_t away = r.ReadByte();
+            for (std::uint8_t k = 0; k < away && r.Ok(); ++k) {
+                AwayMember a;
+                a.number = r.ReadInt32();
+                a.seconds = r.ReadUInt16();
+                m.away.push_back(a);
+            }
+            const std::uint32_t n = r.ReadUInt32();
+            // An entry takes at least eleven bytes: a larger count than the rest is malformed.
+            if (static_cast<std::uint64_t>(n) * 11 > r.Remaining()) r.Fail();
+            for (std::uint32_t k = 0; k < n && r.Ok(); ++k) {
+                LogEntry e;
+                e.seq = r.ReadUInt32();
+                e.code = r.ReadByte();
+                e.sender = ReadMember(r);
+                e.content = ReadBytes(r);
+                m.log.push_back(std::move(e));
+            }
+            return m;
+        }
     }
     return std::nullopt;
 }
@@ -249,7 +325,8 @@ Kind KindOf(const Message& m) {
                                      Kind::Raise,       Kind::Welcome,      Kind::Pong,          Kind::LobbyJoined,
                                      Kind::RoomList,    Kind::RoomJoined,   Kind::MemberJoined,  Kind::MemberLeft,
                                      Kind::MasterChanged, Kind::RoomLocked, Kind::RoomLeft,      Kind::Event,
-                                     Kind::Error,       Kind::Redirect};
+                                     Kind::Error,       Kind::Redirect,     Kind::Rejoin,        Kind::RejoinKey,
+                                     Kind::MemberAway,  Kind::MemberBack,   Kind::Rejoined};
     static_assert(std::size(kinds) == std::variant_size_v<Message>);
     return kinds[m.index()];
 }
@@ -278,6 +355,11 @@ const char* KindName(Kind kind) {
         case Kind::Event: return "Event";
         case Kind::Error: return "Error";
         case Kind::Redirect: return "Redirect";
+        case Kind::Rejoin: return "Rejoin";
+        case Kind::RejoinKey: return "RejoinKey";
+        case Kind::MemberAway: return "MemberAway";
+        case Kind::MemberBack: return "MemberBack";
+        case Kind::Rejoined: return "Rejoined";
     }
     return "?";
 }

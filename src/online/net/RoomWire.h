@@ -27,6 +27,7 @@ enum class Kind : std::uint8_t {
     LockRoom = 7,
     Kick = 8,
     Raise = 9,
+    Rejoin = 10,
     // server to client
     Welcome = 64,
     Pong = 65,
@@ -41,6 +42,10 @@ enum class Kind : std::uint8_t {
     Event = 74,
     Error = 75,
     Redirect = 76,  // reserved for a region served by several machines; never sent yet
+    RejoinKey = 77,
+    MemberAway = 78,
+    MemberBack = 79,
+    Rejoined = 80,
 };
 
 // A custom room property: a boolean, a signed 32-bit number or a text.
@@ -70,6 +75,24 @@ struct RoomInfo {
     std::uint8_t players = 0;
     std::uint8_t capacity = 0;  // 0 in a delta: the room is gone or locked
     bool operator==(const RoomInfo&) const = default;
+};
+
+// One entry of a locked room's log: an event relayed to the others, or what the service did.
+struct LogEntry {
+    static constexpr std::uint8_t LEFT = 200;    // `sender` left the room for good
+    static constexpr std::uint8_t MASTER = 201;  // `sender` is the master from here on
+    std::uint32_t seq = 0;
+    std::uint8_t code = 0;  // 0-199: an event's code
+    Member sender;
+    Bytes content;
+    bool operator==(const LogEntry&) const = default;
+};
+
+// A member whose link dropped, and the seconds it has left to come back.
+struct AwayMember {
+    std::int32_t number = 0;
+    std::uint16_t seconds = 0;
+    bool operator==(const AwayMember&) const = default;
 };
 
 // Whom a raised event goes to.
@@ -114,6 +137,10 @@ struct Raise {
     Target target = Target::Others;
     Bytes content;
     bool operator==(const Raise&) const = default;
+};
+struct Rejoin {
+    std::string room, token, key;
+    bool operator==(const Rejoin&) const = default;
 };
 struct Welcome {
     std::string region;
@@ -176,12 +203,34 @@ struct Redirect {
     std::string url;
     bool operator==(const Redirect&) const = default;
 };
+struct RejoinKey {
+    std::string key;  // a secret: whoever holds it takes the seat back
+    std::uint16_t grace = 0;  // seconds a dropped link keeps the seat; 0: rejoining is off
+    bool operator==(const RejoinKey&) const = default;
+};
+struct MemberAway {
+    Member member;
+    std::uint16_t seconds = 0;
+    bool operator==(const MemberAway&) const = default;
+};
+struct MemberBack {
+    Member member;
+    bool operator==(const MemberBack&) const = default;
+};
+// The room as RoomJoined gives it, who is away, and the room's whole log since it was locked.
+struct Rejoined {
+    RoomJoined room;
+    std::vector<AwayMember> away;
+    std::vector<LogEntry> log;
+    bool operator==(const Rejoined&) const = default;
+};
 }  // namespace msg
 
 using Message = std::variant<msg::Hello, msg::Ping, msg::JoinLobby, msg::CreateRoom, msg::JoinRoom, msg::LeaveRoom,
                              msg::LockRoom, msg::Kick, msg::Raise, msg::Welcome, msg::Pong, msg::LobbyJoined,
                              msg::RoomList, msg::RoomJoined, msg::MemberJoined, msg::MemberLeft, msg::MasterChanged,
-                             msg::RoomLocked, msg::RoomLeft, msg::Event, msg::Error, msg::Redirect>;
+                             msg::RoomLocked, msg::RoomLeft, msg::Event, msg::Error, msg::Redirect, msg::Rejoin,
+                             msg::RejoinKey, msg::MemberAway, msg::MemberBack, msg::Rejoined>;
 
 Kind KindOf(const Message& m);
 const char* KindName(Kind kind);

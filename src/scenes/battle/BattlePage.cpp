@@ -18,6 +18,7 @@
 #include "records/Archive.h"
 #include "scenes/frontend/GameData.h"
 #include "records/Recorder.h"
+#include "online/net/GlobalNetwork.h"
 #include "scenes/battle/AchievementComplete.h"
 #include "scenes/battle/GamePauseCtrl.h"
 #include "scenes/frontend/GateResultCtrl.h"
@@ -218,6 +219,7 @@ void BattlePage::FixedUpdate(float) {
     BattleCore& core = BattleCore::Instance();
     GameData& data = GameData::Instance();
 
+    if (core.Mode() == BattleMode::Multiplayer) ShowAwayOperator();
     if (core.Mode() == BattleMode::Multiplayer && core.IsMyTurn()) {
         const Player* op = core.Operator();
         const int roundTime = core.TheMapInfo().RoundTime;
@@ -281,6 +283,22 @@ void BattlePage::SetPoints(bool animate) {
     const int target = core.My()->Point;
     if (!animate) Points->SetValue(target);
     else if (Points->CurrentNumber() != target) Points->SetTween(Points->CurrentNumber(), target, 1);
+}
+
+void BattlePage::ShowAwayOperator() {
+    const BattleCore& core = BattleCore::Instance();
+    const Player* op = core.Operator();
+    const int away = op == nullptr || core.IsMyTurn() || core.Step() == BattleStep::Finish
+                         ? -1
+                         : GlobalNetwork::Instance().AwaySeconds(op->Seat);
+    if (away >= 0) {
+        // Everyone waits for this seat: say whom for and how long at most.
+        if (BottomText) BottomText->Text = Format(LocalText::PLAYER_AWAY_TIPS(), op->Name, away);
+        _awayShown = true;
+    } else if (_awayShown) {
+        _awayShown = false;
+        SetTips();
+    }
 }
 
 void BattlePage::SetTips() {

@@ -151,6 +151,7 @@ public:
 
 private:
     void ApplyRotation(bool rotatable);
+    void ShowAwayOperator();
     void ShowDefeatNotice(const std::string& text);
     void PlayOpening();
     void Blink(Label* label, Color rgb);
@@ -176,6 +177,7 @@ private:
     int _videoLength = 100;
     int _litStars = 0;
     NotificationCenter* _bus = nullptr;  // the bus subscribed to, the battle's of its time
+    bool _awayShown = false;             // the bottom bar names a seat that is away
 };
 
 // Loads a panel or banner template: from the templates package when it is loaded, otherwise

@@ -9,6 +9,9 @@
 #include "content/TableDataManager.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "content/LocalText.h"
+#include "online/net/GlobalNetwork.h"
+#include "scenes/frontend/TextFormat.h"
 #include "scenes/frontend/PanelStyle.h"
 
 namespace hex {
@@ -73,6 +76,12 @@ void MultiplayerClockCtrl::NextExpandable() {
 void MultiplayerClockCtrl::FixedUpdate(float) {
     const BattleCore& core = BattleCore::Instance();
     if (core.Mode() != BattleMode::Multiplayer || Clock == nullptr || _player == nullptr) return;
+    // A person whose link dropped: the row says so, with the time left to come back.
+    const int away = _player->Seat == core.MySeat() ? -1 : GlobalNetwork::Instance().AwaySeconds(_player->Seat);
+    if (Name != nullptr && (away >= 0 || _awayShown)) {
+        Name->Text = away >= 0 ? Format(LocalText::PLAYER_AWAY_ROW(), away) : ShortName(_player->Name);
+        _awayShown = away >= 0;
+    }
     const Player* op = core.Operator();
     const int roundTime = core.TheMapInfo().RoundTime;
     if (op != _player || roundTime <= 0) {

@@ -41,6 +41,7 @@ public:
 private:
     Player* _player = nullptr;
     Color _color = OTHER;
+    bool _awayShown = false;
 };
 
 // The participants column, ordered by power.

@@ -20,6 +20,7 @@
 #include "engine/Device.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "online/RejoinFlow.h"
 #include "online/backend/BackendNetwork.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
@@ -194,6 +195,8 @@ void HomePage::Start() {
     for (auto& [name, sub] : SubPages) sub->SetActive(name == HomeSubPage::Main);
     _visible = HomeSubPage::Main;
     Refresh();
+    // An online battle this copy was cut off from: back into it, or out for good.
+    if (RejoinFlow* flow = RejoinFlow::Instance()) flow->OfferOnHome();
     // Back from the editor or its test battle: the page it was opened from.
     if (!data.HomeReturnPage.empty()) {
         const std::string page = std::exchange(data.HomeReturnPage, std::string());

@@ -398,6 +398,67 @@ TEST_F(GlobalNetworkTest, RegionSwitchReconnects) {
     EXPECT_FALSE(Wait([&] { return a.Count(N::NotifyDisconnected) > 0; }, 200ms));
 }
 
+TEST_F(GlobalNetworkTest, ALostLinkTakesItsSeatBackFromTheLog) {
+    Peer& a = Add("alpha");
+    Peer& b = Add("bravo");
+    Fill(2);
+    for (std::size_t k = 0; k < 2; ++k) a.net->Multiplayers()[k]->Seat = static_cast<std::uint8_t>(k + 1);
+    a.net->LockRoom();
+    a.net->SendPlayerList();
+    a.net->SendBattleInit();
+    a.net->SetBattleBuilt(true);
+    ASSERT_TRUE(Wait([&] { return b.Count(N::ProtocolBattleInit) == 1; }));
+    b.net->SetBattleBuilt(true);
+    for (Peer* p : {&a, &b}) p->net->SaveRejoin();
+    std::optional<RejoinTicket> ticket = b.net->StoredRejoin();
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(ticket->room, room);
+    EXPECT_EQ(ticket->region, "eu");
+    EXPECT_EQ(ticket->key.size(), 32u);
+    const std::uint8_t seatA = a.net->MyMultiplayer()->Seat;
+    a.net->SendInstr(Instr(Instr::CODE_EXPAND_END, seatA, 0, 0));
+
+    // B's link ends without a leave: A sees the seat waiting, B keeps its ticket.
+    b.client.Disconnect();
+    ASSERT_TRUE(Wait([&] { return a.Count(N::NotifyPlayerAway) == 1 && !b.client.IsConnected(); }));
+    for (const Notification& n : a.seen) {
+        if (n.name != N::NotifyPlayerAway) continue;
+        const AwayNotice* away = n.Data<AwayNotice>();
+        ASSERT_NE(away, nullptr);
+        EXPECT_EQ(away->seconds, 60);
+        EXPECT_EQ(away->name, "name-bravo");
+    }
+    ASSERT_EQ(b.net->StoredRejoin(), ticket);
+
+    b.net->Rejoin(*ticket);
+    ASSERT_TRUE(Wait([&] { return b.Count(N::NotifyRejoined) == 1 && a.Count(N::NotifyPlayerBack) == 1; }));
+    ASSERT_EQ(b.rebuilt.size(), 1u);
+    const RejoinPlan& plan = b.rebuilt.front();
+    EXPECT_EQ(plan.myIndex, b.net->MyIndex());
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(plan.steps[0].token, a.net->Token());
+    EXPECT_EQ(plan.steps[0].instr, Instr(Instr::CODE_EXPAND_END, seatA, 0, 0));
+    EXPECT_TRUE(b.net->BattleBuilt());
+    EXPECT_TRUE(SameSlots());
+    EXPECT_TRUE(b.net->InRoom());
+
+    // Lost again, and this time the offer is declined: B leaves for good, A sees it go.
+    b.client.Disconnect();
+    ASSERT_TRUE(Wait([&] { return a.Count(N::NotifyPlayerAway) == 2 && !b.client.IsConnected(); }));
+    const std::uint8_t seatB = SlotOf(b)->Seat;
+    ASSERT_NE(seatB, seatA);
+    EXPECT_GT(a.net->AwaySeconds(seatB), 50) << "the seat shows its time to come back";
+    EXPECT_EQ(a.net->AwaySeconds(seatA), -1);
+    b.net->DeclineRejoin(*ticket);
+    EXPECT_FALSE(b.net->StoredRejoin());
+    ASSERT_TRUE(Wait([&] { return a.client.Room().members.size() == 1 && b.client.IsConnected() && !b.client.InRoom(); }));
+    EXPECT_EQ(b.rebuilt.size(), 1u) << "declining builds nothing";
+    b.net->Rejoin(*ticket);
+    ASSERT_TRUE(Wait([&] { return b.Count(N::NotifyRejoinFailed) == 1; }));
+    EXPECT_FALSE(b.net->StoredRejoin());
+    EXPECT_FALSE(b.net->InRoom());
+}
+
 TEST(GlobalNetworkAddress, NoAddressMeansNotConfiguredAndTheEnvironmentOverrides) {
     ASSERT_GT(FixturePort(), 0);
     unsetenv("HEXPANSE_ROOMS_URL");

@@ -38,6 +38,7 @@ struct Peer : INotificationSubscriber {
     Hub& hub = battle.TheHub();
     std::unique_ptr<GlobalNetwork> net;
     std::vector<Notification> seen;
+    std::vector<RejoinPlan> rebuilt;  // what each rejoin handed to the battle
 
     explicit Peer(const std::string& id, std::string url = FixtureUrl(), std::string region = "eu") {
         bus.AddSubscriber(this);
@@ -49,6 +50,11 @@ struct Peer : INotificationSubscriber {
         s.appVersion = "0.1.0";
         s.address = {std::move(url), std::move(region)};
         s.userName = [id] { return "name-" + id; };
+        s.store = &store;
+        s.rebuild = [this](const RejoinPlan& plan, std::string*) {
+            rebuilt.push_back(plan);
+            return true;
+        };
         net = std::make_unique<GlobalNetwork>(std::move(s));
     }
     ~Peer() override { bus.RemoveSubscriber(this); }
@@ -56,7 +62,8 @@ struct Peer : INotificationSubscriber {
     std::vector<std::string> AttentionList() override {
         return {N::NotifyConnected,   N::NotifyDisconnected,     N::NotifyJoinedLobby, N::NotifyRegionListReceived,
                 N::NotifyRoomListUpdate, N::NotifyJoinedRoom,    N::NotifyJoinRandomFailed, N::ProtocolPlayerList,
-                N::ProtocolPlayerInfo, N::ProtocolBattleInit};
+                N::ProtocolPlayerInfo, N::ProtocolBattleInit, N::NotifyRejoined, N::NotifyRejoinFailed,
+                N::NotifyPlayerAway, N::NotifyPlayerBack};
     }
     void Notify(const Notification& n) override { seen.push_back(n); }
     int Count(const std::string& name) const {

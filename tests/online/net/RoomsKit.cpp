@@ -62,12 +62,13 @@ std::string Unique(const std::string& prefix) {
 
 // ---------------------------------------------------------------------------------------------
 
-ServerProcess::ServerProcess(const std::string& limits, int port) {
+ServerProcess::ServerProcess(const std::string& limits, int port, const std::string& rooms) {
     _dir = (fs::temp_directory_path() / Unique("hexrooms")).string();
     fs::create_directories(_dir);
     {
         std::ofstream cfg(_dir + "/server.json");
-        cfg << R"({"rooms": {"host": "127.0.0.1", "regions": ["eu", "us", "asia"], "threads": 2, "limits": )" << limits << "}}";
+        cfg << R"({"rooms": {)" << rooms << R"("host": "127.0.0.1", "regions": ["eu", "us", "asia"], "threads": 2, "limits": )"
+            << limits << "}}";
     }
     const std::string server = BinaryDir() + "/server/hexpanse-server";
     const std::string out = _dir + "/out", err = _dir + "/log";
@@ -136,6 +137,12 @@ std::string ServerProcess::Log() const { return ReadFile(_dir + "/log"); }
 RawClient::~RawClient() {
     beast::error_code ignored;
     beast::get_lowest_layer(_ws).socket().close(ignored);
+}
+
+void RawClient::Drop() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(_ws).socket().close(ignored);
+    _closed = true;
 }
 
 bool RawClient::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds wait) {
@@ -227,16 +234,24 @@ bool RawClient::AwaitClose(std::chrono::milliseconds wait) {
     return RunUntil([&] { return _closed; }, wait);
 }
 
-std::int32_t RawClient::Create(const std::string& room, std::uint8_t capacity) {
-    Send(net::msg::CreateRoom{room, capacity, {}});
+std::int32_t RawClient::Entered(std::string* key) {
     auto j = Await<net::msg::RoomJoined>();
-    return j ? j->own : 0;
+    if (!j) return 0;
+    // The rejoin key always follows.
+    auto k = Await<net::msg::RejoinKey>();
+    if (!k) return 0;
+    if (key) *key = k->key;
+    return j->own;
 }
 
-std::int32_t RawClient::Join(const std::string& room) {
+std::int32_t RawClient::Create(const std::string& room, std::uint8_t capacity, std::string* key) {
+    Send(net::msg::CreateRoom{room, capacity, {}});
+    return Entered(key);
+}
+
+std::int32_t RawClient::Join(const std::string& room, std::string* key) {
     Send(net::msg::JoinRoom{room});
-    auto j = Await<net::msg::RoomJoined>();
-    return j ? j->own : 0;
+    return Entered(key);
 }
 
 bool Until(const std::function<void()>& dispatch, const std::function<bool()>& done, std::chrono::milliseconds wait) {

@@ -28,8 +28,9 @@ std::string Unique(const std::string& prefix);
 // A hexpanse-server process of a test's own, with a config of its own.
 class ServerProcess {
 public:
-    // `limits` is the JSON object of the "limits" section; `port` 0 picks one.
-    explicit ServerProcess(const std::string& limits = "{}", int port = 0);
+    // `limits` is the JSON object of the "limits" section; `port` 0 picks one; `rooms` adds
+    // keys of the "rooms" section (`"key": value, ` each).
+    explicit ServerProcess(const std::string& limits = "{}", int port = 0, const std::string& rooms = "");
     ~ServerProcess();
     bool Running() const { return _pid > 0; }
     int Port() const { return _port; }
@@ -78,16 +79,20 @@ public:
     // Waits for the end of the connection; true when it ended.
     bool AwaitClose(std::chrono::milliseconds wait = 5000ms);
     bool Closed() const { return _closed; }
+    // The link just ends: no closing handshake, as when a phone loses its network.
+    void Drop();
     int CloseCode() const { return static_cast<int>(_reason.code); }
     std::string CloseReason() const { return std::string(_reason.reason.c_str()); }
     std::string Subprotocol() const { return _subprotocol; }
-    // Creates a room and waits for it; own number on success, 0 otherwise.
-    std::int32_t Create(const std::string& room, std::uint8_t capacity = 4);
-    std::int32_t Join(const std::string& room);
+    // Creates a room and waits for it (and the rejoin key after it); own number on success,
+    // 0 otherwise.
+    std::int32_t Create(const std::string& room, std::uint8_t capacity = 4, std::string* key = nullptr);
+    std::int32_t Join(const std::string& room, std::string* key = nullptr);
     websocket::stream<beast::tcp_stream>& Stream() { return _ws; }
 
 private:
     void StartRead();
+    std::int32_t Entered(std::string* key);
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds wait);
 
     asio::io_context _io;

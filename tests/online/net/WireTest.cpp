@@ -40,6 +40,13 @@ TEST(RoomWire, EveryMessageReadsBackTheSame) {
         Event{11, 2, {11, 1, 0, 0, 5, 0}},
         Error{"RoomFull", "the room 'x' is full"},
         Redirect{"ws://elsewhere:1/"},
+        Rejoin{"room", "token", "0123abcd"},
+        RejoinKey{"0123abcd", 60},
+        MemberAway{{2, "z"}, 60},
+        MemberBack{{2, "z"}},
+        Rejoined{RoomJoined{"room", 4, true, props, {{1, "x"}, {3, "y"}}, 3, 1},
+                 {{1, 42}},
+                 {{1, net::LogEntry::MASTER, {1, "x"}, {}}, {2, 11, {3, "y"}, {11, 3, 0, 0, 0, 0}}}},
     };
     for (const Message& m : all) {
         const Bytes bytes = net::Encode(m);
@@ -68,6 +75,7 @@ TEST(RoomWire, DamagedFramesAreRefusedWhole) {
         {"bad target", {9, 1, 2, 0}},
         {"bad property type", {4, 1, 'r', 2, 1, 1, 'k', 9, 0}},
         {"room list count beyond the frame", {67, 1, 0xFF, 0xFF}},
+        {"log count beyond the frame", {80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
     };
     for (const auto& k : cases) EXPECT_FALSE(net::Decode(k.bytes)) << k.what;
 }

@@ -15,7 +15,7 @@ TEST(UiNotificationNameTest, SceneAndBattleNamesAreDistinctBusNames) {
         EXPECT_TRUE(names.insert(name).second) << name;
         EXPECT_TRUE(name.rfind("Notify", 0) == 0 || name.rfind("Protocol", 0) == 0 || name.rfind("Backend", 0) == 0) << name;
     }
-    EXPECT_EQ(names.size(), 58u);
+    EXPECT_EQ(names.size(), 62u);
 }
 
 }  // namespace
