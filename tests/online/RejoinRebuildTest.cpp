@@ -228,5 +228,20 @@ TEST_F(RejoinRebuildTest, ALogWithoutTheBattleOrTheSeatIsRefused) {
     }
 }
 
+// Live copies give a seat up at the build when its person left before it: the rebuild must
+// know who, or it would seat a player the others counted out.
+TEST_F(RejoinRebuildTest, ALeaverBeforeTheBuildIsKnownToTheRebuild) {
+    log.clear();
+    Add(LogEntry::MASTER, "ann");
+    Add(Protocol::PLAYER_LIST, "ann", Protocol::PlayerList(RoomSlots()));
+    Add(LogEntry::LEFT, "ben");
+    Add(Protocol::BATTLE_INIT, "ann", Protocol::BattleInit());
+    std::string why;
+    std::optional<RejoinPlan> plan = ReadRejoinLog(log, 4, "cat", &why);
+    ASSERT_TRUE(plan) << why;
+    EXPECT_EQ(plan->leftBeforeBuild, (std::vector<std::string>{"ben"}));
+    EXPECT_TRUE(plan->steps.empty()) << "a leave before the build is no step of the battle";
+}
+
 }  // namespace
 }  // namespace hex
