@@ -10,15 +10,20 @@
 #   RUN 2: "FFA" of 4 seats with a normal computer: A (game, in Chinese), B (tool, hand) and C
 #          (game, its turns time out), and a member that forges and garbles events; C leaves by
 #          the pause panel and gives up on A and B; what the forger sent is dropped.
+#   RUN 4: "FFA" of 4 seats with a normal computer under a 3 s rejoin grace: A (game, hand), B and
+#          C (tool, hand); B is killed in round 3 and never comes back: once the grace is over
+#          A and C see its seat surrender.
 #   RUN 3: "FFA" of 12 seats: A (game) and eleven tool copies, all with the hand; the server is
 #          killed in round 4: nobody crashes, the tool copies say they lost the service.
 set -eu
+gamereplay=b
 run=$1 game=$2 cli=$3 server=$4 config=$5 scripts=$6 out=$7 forge=${8:-}
 chinese=0
 case $run in
   1) hostscript=host-2v2.script ;;
   2) hostscript=host-ffa4.script chinese=1 ;;
   3) hostscript=host-ffa12.script ;;
+  4) hostscript=host-ffa4.script ;;
   *) echo "no run $run" >&2; exit 2 ;;
 esac
 rm -rf "$out"
@@ -40,6 +45,8 @@ port=$(sed -n 's/^rooms listening on \([0-9]*\)$/\1/p' "$out/server.out")
 url="ws://127.0.0.1:$port/"
 fail=0
 say() { echo "$*" >&2; fail=1; }
+# The round lines copy A has written so far.
+rounds() { if [ -f "$out/a.digest" ]; then grep -c '^round ' "$out/a.digest" || true; else echo 0; fi; }
 
 # The game creates the room; the seeds make the map the same from run to run.
 # Run 2's A plays in Chinese, the language of the texts the room sends.
@@ -131,6 +138,26 @@ case $run in
     grep -q "dropped a malformed message" "$out/b.log" || say "copy B logged no malformed message"
     tools="b c" replayed="b"
     ;;
+  4)
+    join b cli-b
+    join c cli-c
+    # Into round 3, then B dies without a word and stays away.
+    i=0
+    while [ "$(rounds)" -lt 2 ]; do
+      i=$((i + 1)); [ $i -lt 600 ] || { echo "the battle did not reach round 3" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
+      sleep 0.1
+    done
+    kill -9 $bpid
+    wait $bpid 2>/dev/null || true
+    bseat=$(sed -n 's/.*online: seat \([0-9]*\) of.*/\1/p' "$out/b.log" | head -n 1)
+    arc=0; wait $apid || arc=$?
+    [ $arc -eq 0 ] || say "copy A exited with $arc"
+    rc=0; wait $cpid || rc=$?
+    [ $rc -eq 0 ] || say "copy c exited with $rc: $(tail -n 3 "$out/c.log")"
+    grep -q "BattlePage: .* surrendered" "$out/a.log" || say "copy A did not show B's surrender"
+    grep -o "{\"Seat\":$bseat,[^}]*}" "$out/c.json" | grep -q '"Defeated":true' || say "on copy C, B's seat $bseat is not out"
+    tools="b c" replayed="c" gamereplay=c
+    ;;
   3)
     tools=""
     for k in 1 2 3 4 5 6 7 8 9 10 11; do
@@ -139,7 +166,6 @@ case $run in
     done
     # Into round 4, then the service goes away under everybody.
     i=0
-    rounds() { if [ -f "$out/a.digest" ]; then grep -c '^round ' "$out/a.digest" || true; else echo 0; fi; }
     while [ "$(rounds)" -lt 3 ]; do
       i=$((i + 1)); [ $i -lt 600 ] || { echo "the battle did not reach round 4" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
       sleep 0.1
@@ -205,10 +231,10 @@ if [ "$run" -ne 3 ]; then
   }
   replay_game a
   rapid=$!
-  replay_game b
+  replay_game $gamereplay
   rbpid=$!
   check_replay a $rapid
-  check_replay b $rbpid
+  check_replay $gamereplay $rbpid
 fi
 
 if [ $fail -ne 0 ]; then

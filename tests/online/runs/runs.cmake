@@ -4,10 +4,15 @@ if(TARGET hexpanse AND TARGET hexpanse-server AND TARGET hexpanse-cli)
   # A member that sends what copies must refuse.
   add_executable(online-forge-peer ${CMAKE_CURRENT_LIST_DIR}/ForgePeer.cpp)
   target_link_libraries(online-forge-peer PRIVATE hexnet)
-  foreach(run 1 2 3)
+  foreach(run 1 2 3 4)
+    # Run 4 leaves a killed copy away for good: its server keeps a seat only 3 s.
+    set(config ${PROJECT_SOURCE_DIR}/tests/online/net/rooms-fixture.json)
+    if(run EQUAL 4)
+      set(config ${CMAKE_CURRENT_LIST_DIR}/grace-server.json)
+    endif()
     add_test(NAME online.run${run}
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/online-run.sh ${run} $<TARGET_FILE:hexpanse> $<TARGET_FILE:hexpanse-cli>
-        $<TARGET_FILE:hexpanse-server> ${PROJECT_SOURCE_DIR}/tests/online/net/rooms-fixture.json ${CMAKE_CURRENT_LIST_DIR}
+        $<TARGET_FILE:hexpanse-server> ${config} ${CMAKE_CURRENT_LIST_DIR}
         ${PROJECT_BINARY_DIR}/online-run${run} $<TARGET_FILE:online-forge-peer>)
     set_tests_properties(online.run${run} PROPERTIES TIMEOUT 180 LABELS "online;e2e" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
