@@ -13,6 +13,8 @@
 #   RUN 4: "FFA" of 4 seats with a normal computer under a 3 s rejoin grace: A (game, hand), B and
 #          C (tool, hand); B is killed in round 3 and never comes back: once the grace is over
 #          A and C see its seat surrender.
+#   RUN 5: run 1 with B a game copy (hand): killed after round 3, the others show its seat waiting;
+#          started again on its data folder it takes the home page's offer and plays on.
 #   RUN 3: "FFA" of 12 seats: A (game) and eleven tool copies, all with the hand; the server is
 #          killed in round 4: nobody crashes, the tool copies say they lost the service.
 set -eu
@@ -24,10 +26,11 @@ case $run in
   2) hostscript=host-ffa4.script chinese=1 ;;
   3) hostscript=host-ffa12.script ;;
   4) hostscript=host-ffa4.script ;;
+  5) hostscript=host-2v2.script ;;
   *) echo "no run $run" >&2; exit 2 ;;
 esac
 rm -rf "$out"
-mkdir -p "$out/shots-a" "$out/shots-c"
+mkdir -p "$out/shots-a" "$out/shots-b" "$out/shots-c"
 "$server" --config "$config" --rooms-port 0 >"$out/server.out" 2>"$out/server.log" </dev/null &
 spid=$!
 pids=""
@@ -56,6 +59,13 @@ HEXPANSE_ROOMS_URL=$url "$game" --headless --fixed-dt --paced --fast-battle --da
   --end-quit 2.5 >"$out/a.log" 2>&1 &
 apid=$!
 pids="$apid"
+guest() {  # log script digest: a game copy B that joins from the list (in the background)
+  HEXPANSE_ROOMS_URL=$url "$game" --headless --fixed-dt --paced --fast-battle --data-dir "$out/b" --shots "$out/shots-b" \
+    --script "$scripts/$2" --test-hand --digest-log "$out/$3" --end-quit 2.5 >"$out/$1" 2>&1 &
+  bpid=$!
+  pids="$pids $bpid"
+}
+[ "$run" -ne 5 ] || guest b.log guest-hand.script b.digest
 
 # The room's name, once the lobby lists it.
 room=""
@@ -137,6 +147,42 @@ case $run in
     grep -q "dropped a malformed message" "$out/a.log" || say "copy A logged no malformed message"
     grep -q "dropped a malformed message" "$out/b.log" || say "copy B logged no malformed message"
     tools="b c" replayed="b"
+    ;;
+  5)
+    i=0
+    while ! grep -q "RoomPage: in room" "$out/b.log" 2>/dev/null; do
+      i=$((i + 1)); [ $i -lt 300 ] || { echo "copy B did not get into the room" >&2; tail -n 20 "$out/b.log" >&2; exit 1; }
+      sleep 0.05
+    done
+    join c cli-c --idle --turn-seconds 1
+    join k cli-k
+    while [ "$(rounds)" -lt 3 ]; do
+      i=$((i + 1)); [ $i -lt 900 ] || { echo "the battle did not reach round 4" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
+      sleep 0.1
+    done
+    kill -9 $bpid
+    wait $bpid 2>/dev/null || true
+    sleep 1
+    guest b2.log guest-back.script b2.digest
+    arc=0; wait $apid || arc=$?
+    [ $arc -eq 0 ] || say "copy A exited with $arc"
+    rc=0; wait $bpid || rc=$?
+    [ $rc -eq 0 ] || say "copy B (again) exited with $rc"
+    rc=0; wait $cpid || rc=$?
+    [ $rc -eq 0 ] || say "copy c exited with $rc: $(tail -n 3 "$out/c.log")"
+    rc=0; wait $kpid || true
+    grep -q "is away" "$out/a.log" || say "copy A did not show B's seat waiting"
+    grep -q "is back" "$out/a.log" || say "copy A did not see B come back"
+    grep -q "RejoinFlow: offering the battle" "$out/b2.log" || say "copy B was not offered the battle"
+    grep -q "GameNetwork: rebuilt seat" "$out/b2.log" || say "copy B did not rebuild its seat"
+    # B's two logs together hold each round once per copy life; every round both wrote agrees.
+    cat "$out/b.digest" "$out/b2.digest" 2>/dev/null | grep '^round ' | sort -u >"$out/b.both"
+    after=$(grep -c '^round ' "$out/b2.digest" 2>/dev/null || true)
+    [ "${after:-0}" -gt 0 ] || say "copy B wrote no round after coming back"
+    if awk 'NR == FNR { a[$2] = $3; next } ($2 in a) && a[$2] != $3 { print; bad = 1 } END { exit !bad }' \
+        "$out/a.digest" "$out/b.both" >&2; then say "copies A and B disagree on the rounds above"; fi
+    grep -q '^end ' "$out/b2.digest" || say "copy B did not see the battle end"
+    tools="c" replayed="c" gamereplay=c
     ;;
   4)
     join b cli-b

@@ -4,7 +4,7 @@ if(TARGET hexpanse AND TARGET hexpanse-server AND TARGET hexpanse-cli)
   # A member that sends what copies must refuse.
   add_executable(online-forge-peer ${CMAKE_CURRENT_LIST_DIR}/ForgePeer.cpp)
   target_link_libraries(online-forge-peer PRIVATE hexnet)
-  foreach(run 1 2 3 4)
+  foreach(run 1 2 3 4 5)
     # Run 4 leaves a killed copy away for good: its server keeps a seat only 3 s.
     set(config ${PROJECT_SOURCE_DIR}/tests/online/net/rooms-fixture.json)
     if(run EQUAL 4)
