@@ -182,6 +182,9 @@ case $run in
     if awk 'NR == FNR { a[$2] = $3; next } ($2 in a) && a[$2] != $3 { print; bad = 1 } END { exit !bad }' \
         "$out/a.digest" "$out/b.both" >&2; then say "copies A and B disagree on the rounds above"; fi
     grep -q '^end ' "$out/b2.digest" || say "copy B did not see the battle end"
+    # A and B (team 1) win: on C, no seat of theirs is out and every seat of the other team is.
+    if grep -o '{"Seat":[^}]*}' "$out/c.json" | grep -q '"Ally":1,.*"Defeated":true'; then say "A and B did not win"; fi
+    if grep -o '{"Seat":[^}]*}' "$out/c.json" | grep -q '"Ally":2,.*"Defeated":false'; then say "C's team is still in"; fi
     tools="c" replayed="c" gamereplay=c
     ;;
   4)
