@@ -50,6 +50,16 @@ fail=0
 say() { echo "$*" >&2; fail=1; }
 # The round lines copy A has written so far.
 rounds() { if [ -f "$out/a.digest" ]; then grep -c '^round ' "$out/a.digest" || true; else echo 0; fi; }
+# Once A has written N round lines, B dies without a word (SIGKILL).
+kill_b_after_rounds() {
+  local n=0
+  while [ "$(rounds)" -lt "$1" ]; do
+    n=$((n + 1)); [ $n -lt 900 ] || { echo "the battle did not reach round $(($1 + 1))" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  kill -9 $bpid
+  wait $bpid 2>/dev/null || true
+}
 
 # The game creates the room; the seeds make the map the same from run to run.
 # Run 2's A plays in Chinese, the language of the texts the room sends.
@@ -156,12 +166,7 @@ case $run in
     done
     join c cli-c --idle --turn-seconds 1
     join k cli-k
-    while [ "$(rounds)" -lt 3 ]; do
-      i=$((i + 1)); [ $i -lt 900 ] || { echo "the battle did not reach round 4" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
-      sleep 0.1
-    done
-    kill -9 $bpid
-    wait $bpid 2>/dev/null || true
+    kill_b_after_rounds 3
     sleep 1
     guest b2.log guest-back.script b2.digest
     arc=0; wait $apid || arc=$?
@@ -191,13 +196,7 @@ case $run in
     join b cli-b
     join c cli-c
     # Into round 3, then B dies without a word and stays away.
-    i=0
-    while [ "$(rounds)" -lt 2 ]; do
-      i=$((i + 1)); [ $i -lt 600 ] || { echo "the battle did not reach round 3" >&2; tail -n 30 "$out/a.log" >&2; exit 1; }
-      sleep 0.1
-    done
-    kill -9 $bpid
-    wait $bpid 2>/dev/null || true
+    kill_b_after_rounds 2
     bseat=$(sed -n 's/.*online: seat \([0-9]*\) of.*/\1/p' "$out/b.log" | head -n 1)
     arc=0; wait $apid || arc=$?
     [ $arc -eq 0 ] || say "copy A exited with $arc"
