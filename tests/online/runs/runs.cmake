@@ -14,6 +14,7 @@ if(TARGET hexpanse AND TARGET hexpanse-server AND TARGET hexpanse-cli)
       COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/online-run.sh ${run} $<TARGET_FILE:hexpanse> $<TARGET_FILE:hexpanse-cli>
         $<TARGET_FILE:hexpanse-server> ${config} ${CMAKE_CURRENT_LIST_DIR}
         ${PROJECT_BINARY_DIR}/online-run${run} $<TARGET_FILE:online-forge-peer>)
-    set_tests_properties(online.run${run} PROPERTIES TIMEOUT 180 LABELS "online;e2e" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    # Several copies play to timed scripts: alone, so a busy machine cannot make one miss a tap.
+    set_tests_properties(online.run${run} PROPERTIES RUN_SERIAL TRUE TIMEOUT 180 LABELS "online;e2e" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endif()
