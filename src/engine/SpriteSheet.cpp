@@ -40,7 +40,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Open(const std::filesystem::path& png,
             sheet->_pages.push_back(std::move(page));
         }
         for (auto& s : j.at("sprites")) {
-            Spec sp;
+            Placement sp;
             sp.Page = s.value("page", 0);
             if (sp.Page < 0 || sp.Page >= static_cast<int>(sheet->_pages.size()))
                 throw std::runtime_error("a sprite is on a page the sheet does not have");
@@ -49,7 +49,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Open(const std::filesystem::path& png,
             if (s.contains("pivot")) sp.Pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
             if (s.contains("border"))
                 for (int k = 0; k < 4; ++k) sp.Border[k] = s["border"][static_cast<std::size_t>(k)].get<float>();
-            sheet->_specs[s.at("name").get<std::string>()] = sp;
+            sheet->_placements[s.at("name").get<std::string>()] = sp;
         }
     } catch (const std::exception& e) {
         if (error) *error = "Damaged sprite sheet " + meta.string() + ": " + e.what();
@@ -79,22 +79,22 @@ bool SpriteSheet::PageLoaded(int index) const {
 
 SpritePtr SpriteSheet::Get(const std::string& name) {
     if (auto made = _made.find(name); made != _made.end()) return made->second;
-    auto spec = _specs.find(name);
-    if (spec == _specs.end() || !LoadPage(spec->second.Page)) return nullptr;
+    auto placed = _placements.find(name);
+    if (placed == _placements.end() || !LoadPage(placed->second.Page)) return nullptr;
     auto sp = std::make_shared<Sprite>();
     sp->Name = name;
-    sp->Tex = _pages[static_cast<std::size_t>(spec->second.Page)].Tex;
-    sp->Src = spec->second.Src;
-    sp->PixelsPerUnit = spec->second.PixelsPerUnit;
-    sp->Pivot = spec->second.Pivot;
-    for (int k = 0; k < 4; ++k) sp->Border[k] = spec->second.Border[k];
+    sp->Tex = _pages[static_cast<std::size_t>(placed->second.Page)].Tex;
+    sp->Src = placed->second.Src;
+    sp->PixelsPerUnit = placed->second.PixelsPerUnit;
+    sp->Pivot = placed->second.Pivot;
+    for (int k = 0; k < 4; ++k) sp->Border[k] = placed->second.Border[k];
     _made[name] = sp;
     return sp;
 }
 
 std::vector<SpritePtr> SpriteSheet::Find(const std::string& part) {
     std::vector<SpritePtr> out;
-    for (const auto& [name, spec] : _specs)
+    for (const auto& [name, placed] : _placements)
         if (name.find(part) != std::string::npos)
             if (SpritePtr s = Get(name)) out.push_back(s);
     return out;

@@ -29,10 +29,10 @@ public:
     bool LoadPage(int page);
     bool PageLoaded(int page) const;
     int PageCount() const { return static_cast<int>(_pages.size()); }
-    std::size_t Size() const { return _specs.size(); }
+    std::size_t Size() const { return _placements.size(); }
 
 private:
-    struct Spec {
+    struct Placement {  // where a sprite sits on the sheet
         int Page = 0;
         Rect Src;
         float PixelsPerUnit = 100;
@@ -44,7 +44,7 @@ private:
         bool Tried = false;
         TexturePtr Tex;
     };
-    std::map<std::string, Spec> _specs;
+    std::map<std::string, Placement> _placements;
     std::map<std::string, SpritePtr> _made;
     std::vector<Page> _pages;
 };
