@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ConfigRange.h"
+
 #include "content/TableFile.h"
 #include "store/Executable.h"
 
@@ -53,18 +55,9 @@ bool ParseBackendConfig(const void* section, const std::filesystem::path& base, 
         error = std::string("backend: ") + e.what();
         return false;
     }
-    if (c.port < 0 || c.port > 65535) {
-        error = "backend.port must be 0..65535";
-        return false;
-    }
-    if (c.threads < 1 || c.threads > 256) {
-        error = "backend.threads must be 1..256";
-        return false;
-    }
-    if (c.workers < 1 || c.workers > 64) {
-        error = "backend.workers must be 1..64";
-        return false;
-    }
+    if (!server::InRange(c.port, 0, 65535, "backend.port", error)) return false;
+    if (!server::InRange(c.threads, 1, 256, "backend.threads", error)) return false;
+    if (!server::InRange(c.workers, 1, 64, "backend.workers", error)) return false;
     if (c.db.rfind("sqlite:", 0) != 0 && c.db.rfind("postgresql://", 0) != 0) {
         error = "backend.db must be sqlite:PATH or postgresql://...";
         return false;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ConfigRange.h"
+
 namespace hex::rooms {
 
 bool LoadServerConfig(const std::filesystem::path& file, ServerConfig& config, std::string& error) {
@@ -40,18 +42,9 @@ bool LoadServerConfig(const std::filesystem::path& file, ServerConfig& config, s
             x.maxConnections = l.value("maxConnections", x.maxConnections);
             x.maxRooms = l.value("maxRooms", x.maxRooms);
         }
-        if (c.port < 0 || c.port > 65535) {
-            error = "rooms.port must be 0..65535";
-            return false;
-        }
-        if (c.threads < 1 || c.threads > 256) {
-            error = "rooms.threads must be 1..256";
-            return false;
-        }
-        if (c.rejoinGraceSeconds < 0 || c.rejoinGraceSeconds > 3600) {
-            error = "rooms.rejoinGraceSeconds must be 0..3600";
-            return false;
-        }
+        if (!server::InRange(c.port, 0, 65535, "rooms.port", error)) return false;
+        if (!server::InRange(c.threads, 1, 256, "rooms.threads", error)) return false;
+        if (!server::InRange(c.rejoinGraceSeconds, 0, 3600, "rooms.rejoinGraceSeconds", error)) return false;
         if (c.regions.empty()) {
             error = "rooms.regions must name at least one region";
             return false;
