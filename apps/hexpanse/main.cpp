@@ -194,6 +194,9 @@ int main(int argc, char** argv) {
     // however fast the copy runs.
     if (options.FixedDt > 0)
         hex::BattlePage::WallTicks = [] { return static_cast<std::int64_t>(hex::Time::RealTime() * 1e7); };
+    // Reproducible runs draw every loading step whatever the machine's speed; on the real clock
+    // the cover loads as much as fits in a frame.
+    if (options.FixedDt > 0) hex::CoverPage::SetLoadingPace(hex::GameLoading::Pace::StepByStep);
 
     // The deployment's configuration: a bad value is a warning and its default.
     const hex::GameConfig config = hex::GameConfig::Load(configFile.empty() ? hex::GameConfig::DefaultFile() : configFile);

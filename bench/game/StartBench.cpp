@@ -1,7 +1,7 @@
 // From a cold start to the home page's first frame (engine start, fonts, the cover's loading of
 // packages, sprite sheet, tables, profile and achievements, the home page built and drawn),
 // against a bare SDL window's first present, both headless on the software renderer in the
-// same run. Compare the ratio of the two times.
+// same run. Compare the ratio of the two times. Shutting down is not timed on either side.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -45,9 +45,11 @@ void BM_BareWindowFirstPresent(benchmark::State& state) {
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
         benchmark::DoNotOptimize(surface->pixels);
+        state.PauseTiming();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
         SDL_Quit();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BareWindowFirstPresent)->Unit(benchmark::kMillisecond);
@@ -70,7 +72,9 @@ void BM_EngineStartToEmptyFrame(benchmark::State& state) {
         }
         app.LoadScene("Empty");
         app.Frame(FRAME);
+        state.PauseTiming();
         app.Shutdown();
+        state.ResumeTiming();
     }
     Log::SetSink(previous);
 }
@@ -116,11 +120,15 @@ void BM_StartToHomeFirstFrame(benchmark::State& state) {
     o.Width = W;
     o.Height = H;
     App& app = App::Instance();
+    // As a player's window loads: as much as fits in a frame.
+    CoverPage::SetLoadingPace(GameLoading::Pace::FrameBudget);
     for (auto _ : state) {
         // A new player on a machine that has never run the game.
+        state.PauseTiming();
         MemoryKeyValueStore store;
         Storage::Install(&store);
         GameData::Instance().Reset();
+        state.ResumeTiming();
         if (!app.Init(o)) {
             state.SkipWithError("no engine");
             break;
@@ -136,7 +144,10 @@ void BM_StartToHomeFirstFrame(benchmark::State& state) {
             app.Frame(FRAME);
             ++frames;
         }
-        app.Frame(FRAME);  // the home page's first frame
+        // The frame that switches scenes draws the new page before its first update (empty);
+        // the next is the home page's first frame.
+        app.Frame(FRAME);
+        state.PauseTiming();
         if (app.ActiveSceneName() != "Home") state.SkipWithError("the cover did not reach the home page");
         state.counters["frames"] = frames + 1;
         app.Shutdown();
@@ -145,6 +156,7 @@ void BM_StartToHomeFirstFrame(benchmark::State& state) {
         GlobalAsset::ClearSpriteSheet();
         TableDataManager::Reset();
         Storage::Install(nullptr);
+        state.ResumeTiming();
     }
     Log::SetSink(previous);
 }

@@ -1,8 +1,21 @@
 #include "engine/Time.h"
 
+#include <chrono>
+
 namespace hex {
+namespace {
+std::chrono::steady_clock::time_point& FrameStart() {
+    static std::chrono::steady_clock::time_point at{};
+    return at;
+}
+}  // namespace
+
+double Time::WallSecondsIntoFrame() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - FrameStart()).count();
+}
 
 int Time::Advance(float realSeconds) {
+    FrameStart() = std::chrono::steady_clock::now();
     if (realSeconds < 0) realSeconds = 0;
     if (realSeconds > MAX_DELTA_TIME) realSeconds = MAX_DELTA_TIME;
     ++_frame;

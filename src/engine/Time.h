@@ -22,6 +22,10 @@ public:
     static std::int64_t FrameCount() { return _frame; }
     static bool InFixedStep() { return _inFixed; }
 
+    // Wall-clock seconds since this frame began (its `Advance`): for work that shares a frame
+    // with drawing, such as loading, never for anything a battle decides.
+    static double WallSecondsIntoFrame();
+
     // Moves both clocks by one frame of `realSeconds` and returns how many fixed steps are due.
     static int Advance(float realSeconds);
     static void BeginFixedStep();

@@ -17,9 +17,14 @@ std::string& StoreNotice() {
     static std::string file;
     return file;
 }
+GameLoading::Pace& LoadingPace() {
+    static GameLoading::Pace pace = GameLoading::Pace::FrameBudget;
+    return pace;
+}
 }  // namespace
 
 void CoverPage::SetStoreNotice(const std::string& file) { StoreNotice() = file; }
+void CoverPage::SetLoadingPace(GameLoading::Pace pace) { LoadingPace() = pace; }
 
 void CoverPage::Start() { Routines::Start(Load(), this); }
 
@@ -28,7 +33,7 @@ Routine CoverPage::Load() {
     if (Failure) Failure->SetActive(false);
     SetProgress(0);
     // The texts are part of what is loaded: until then the cover speaks plain English.
-    const std::string error = co_await GameLoading::Run([this](int p) { SetProgress(p); });
+    const std::string error = co_await GameLoading::Run([this](int p) { SetProgress(p); }, LoadingPace());
     if (!error.empty()) {
         _failed = true;
         _message = error;

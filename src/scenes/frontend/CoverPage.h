@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Ui.h"
+#include "scenes/frontend/GameLoading.h"
 
 namespace hex {
 
@@ -28,6 +29,8 @@ public:
     // The store was damaged at start-up and kept aside under `file`: the next cover says so once,
     // after loading, and goes on to "Home" when the player has read it.
     static void SetStoreNotice(const std::string& file);
+    // How the loading shares frames with the drawing (a player's window: as much as fits).
+    static void SetLoadingPace(GameLoading::Pace pace);
 
     void Start() override;
     void Retry();

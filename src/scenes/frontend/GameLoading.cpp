@@ -7,6 +7,7 @@
 #include "content/TableDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "engine/Time.h"
 #include "records/Achievements.h"
 #include "records/Archive.h"
 #include "online/backend/BackendNetwork.h"
@@ -78,20 +79,24 @@ const ContentStep CONTENT[] = {
 
 }  // namespace
 
-Routine Run(Progress progress) {
+Routine Run(Progress progress, Pace pace, double budgetSeconds) {
+    // Before each step: draw a frame first when this one has had its share.
+    auto frameFull = [pace, budgetSeconds] {
+        return pace == Pace::StepByStep || Time::WallSecondsIntoFrame() >= budgetSeconds;
+    };
     GameSetting::Init();
     for (const PackageStep& step : PACKAGES) {
         Report(progress, step.Progress);
+        if (frameFull()) co_await WaitFrame();
         const AssetBundleHead& head = GameSetting::AbHeadDict[*step.Key];
-        const std::string why = co_await AssetBundleManager::DownloadAssetBundle(head.Name, head.Version);
-        if (!why.empty()) {
-            co_await Routine::Fail(PackageFailure(head, why));
+        if (auto why = AssetBundleManager::LoadNow(head.Name, head.Version)) {
+            co_await Routine::Fail(PackageFailure(head, *why));
             co_return;
         }
     }
     for (const ContentStep& step : CONTENT) {
         Report(progress, step.Progress);
-        co_await WaitFrame();  // the bar shows each step
+        if (frameFull()) co_await WaitFrame();
         const std::string failure = step.Run();
         if (!failure.empty()) {
             co_await Routine::Fail(failure);

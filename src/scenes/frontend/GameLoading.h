@@ -18,10 +18,21 @@ inline constexpr int PROGRESS_TABLES = 0, PROGRESS_UI_ATLAS = 10, PROGRESS_TEMPL
 
 using Progress = std::function<void(int percent)>;
 
-// Over several frames; ends with the message a person reads when something is missing or
+// How loading shares frames with the cover's drawing.
+enum class Pace {
+    // A frame for each step: every step of the bar is drawn, on any machine (scripted runs,
+    // whose pictures must not depend on the machine's speed).
+    StepByStep,
+    // Steps go on while the frame has worked less than its budget: a quick machine
+    // reaches the home page without drawing the cover at all, a slow one sees the bar move.
+    FrameBudget,
+};
+inline constexpr double FRAME_BUDGET_SECONDS = 1.0 / 60;
+
+// Over one or more frames; ends with the message a person reads when something is missing or
 // damaged (logged too). Nothing is loaded from the store or written to it before the packages
 // and the tables are in.
-Routine Run(Progress progress);
+Routine Run(Progress progress, Pace pace = Pace::StepByStep, double budgetSeconds = FRAME_BUDGET_SECONDS);
 // The same at once. False with the message.
 bool RunNow(std::string* error, Progress progress = {});
 

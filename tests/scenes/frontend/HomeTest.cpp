@@ -375,6 +375,44 @@ TEST_F(HomeTest, CoverStopsOnAMissingPackageStoresNothingAndRetries) {
     GlobalAsset::ClearSpriteSheet();
 }
 
+// A frame for each step of the bar, or as many steps as the frame's budget allows: a quick
+// machine loads everything before the cover's first picture.
+TEST_F(HomeTest, LoadingTakesAFramePerStepOrAsManyStepsAsFitInTheFrame) {
+    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
+    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
+    GameSetting::AssetsRoot = assets;
+    scene = std::make_unique<Scene>("Loading");
+    canvas.reset();
+    const struct {
+        GameLoading::Pace Pace;
+        double Budget;
+        int Frames;  // frames drawn before the loading ends
+    } cases[] = {
+        {GameLoading::Pace::StepByStep, 60, 9},  // four packages, then five content steps
+        {GameLoading::Pace::FrameBudget, 60, 0},
+        {GameLoading::Pace::FrameBudget, 0, 9},
+    };
+    for (const auto& c : cases) {
+        AssetBundleManager::Reset();
+        GlobalAsset::ClearSpriteSheet();
+        TableDataManager::Reset();
+        std::vector<int> seen;
+        Drive(1);  // a frame begins: its budget counts from here
+        const Routines::Ticket run = Routines::Start(GameLoading::Run([&seen](int p) { seen.push_back(p); }, c.Pace, c.Budget));
+        int frames = 0;
+        while (!run->Done && frames < 20) {
+            Drive(1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.Frames) << "budget " << c.Budget;
+        EXPECT_TRUE(run->Error.empty()) << run->Error;
+        EXPECT_EQ(seen, (std::vector<int>{0, 10, 20, 30, 40, 60, 70, 80, 90})) << "every step reports its progress";
+        EXPECT_NE(TableDataManager::GetRawDataTable(TableDataSheet::Achievement), nullptr);
+    }
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
+}
+
 // The start reads the sheet's first page only; a picture the cover or the home page draws that
 // content/art/start.txt leaves on the second page makes every start read that page too.
 TEST_F(HomeTest, TheCoverAndTheHomePageReadOnlyTheSheetsFirstPage) {
