@@ -76,7 +76,9 @@ TTF_Font* FontFor(int index, int px, int outline, bool bold) {
     if (f) {
         if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(f, outline);
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        // Unhinted: the same advances as light hinting, without FreeType's auto-hinter, which
+        // studies every face (each size is one) before its first glyph and every glyph after.
+        TTF_SetFontHinting(f, TTF_HINTING_NONE);
     } else {
         Log::Error(std::string("Cannot open font ") + file + ": " + TTF_GetError());
     }
