@@ -117,7 +117,7 @@ private:
 }  // namespace
 
 BackendServer::BackendServer(BackendConfig config, BackendService& service)
-    : _config(std::move(config)), _service(service), _acceptor(_io) {}
+    : _config(std::move(config)), _service(service) {}
 
 BackendServer::~BackendServer() {
     Stop();
@@ -125,54 +125,29 @@ BackendServer::~BackendServer() {
         if (t.joinable()) t.join();
 }
 
-bool BackendServer::Listen(std::string& error) {
-    beast::error_code ec;
-    const auto address = asio::ip::make_address(_config.host, ec);
-    if (ec) {
-        error = "bad host '" + _config.host + "': " + ec.message();
-        return false;
-    }
-    const tcp::endpoint endpoint(address, static_cast<unsigned short>(_config.port));
-    if (_acceptor.open(endpoint.protocol(), ec) || _acceptor.set_option(asio::socket_base::reuse_address(true), ec) ||
-        _acceptor.bind(endpoint, ec) || _acceptor.listen(asio::socket_base::max_listen_connections, ec)) {
-        error = "cannot listen on " + _config.host + ":" + std::to_string(_config.port) + ": " + ec.message();
-        return false;
-    }
-    _port = _acceptor.local_endpoint().port();
-    return true;
-}
+bool BackendServer::Listen(std::string& error) { return _listener.Listen(_config.host, _config.port, error); }
 
-void BackendServer::DoAccept() {
-    _acceptor.async_accept(asio::make_strand(_io), [this](beast::error_code ec, tcp::socket socket) {
-        if (_stopping) return;
-        if (ec) {
-            Log::Warning("backend: accept: " + ec.message());
-        } else {
-            const bool over = connections.load() >= _config.limits.maxConnections;
-            std::make_shared<HttpSession>(std::move(socket), *this)->Start(over);
-        }
-        DoAccept();
+void BackendServer::Accept() {
+    _listener.Accept([this](tcp::socket socket) {
+        const bool over = connections.load() >= _config.limits.maxConnections;
+        std::make_shared<HttpSession>(std::move(socket), *this)->Start(over);
     });
 }
 
 void BackendServer::Run() {
-    DoAccept();
-    std::vector<std::thread> threads;
-    for (int k = 1; k < _config.threads; ++k) threads.emplace_back([this] { _io.run(); });
-    _io.run();
-    for (auto& t : threads) t.join();
+    Accept();
+    server::RunIo(_io, _config.threads);
 }
 
 void BackendServer::Start() {
-    DoAccept();
+    Accept();
     for (int k = 0; k < _config.threads; ++k) _threads.emplace_back([this] { _io.run(); });
 }
 
 void BackendServer::Stop() {
     if (_stopping.exchange(true)) return;
     asio::post(_io, [this] {
-        beast::error_code ignored;
-        _acceptor.close(ignored);
+        _listener.Close();
         _io.stop();
     });
 }

@@ -7,6 +7,7 @@
 
 #include "BackendConfig.h"
 #include "BackendService.h"
+#include "Listener.h"
 #include "online/net/Asio.h"
 
 // The backend's HTTP front: JSON requests under /v1 read by Beast, answered by the service.
@@ -18,7 +19,7 @@ public:
     ~BackendServer();
 
     bool Listen(std::string& error);
-    int Port() const { return _port; }
+    int Port() const { return _listener.Port(); }
     boost::asio::io_context& Io() { return _io; }
     // Runs the I/O threads until Stop(); Start() runs them in the background instead.
     void Run();
@@ -30,15 +31,14 @@ public:
     std::atomic<int> connections{0};
 
 private:
-    void DoAccept();
+    void Accept();
 
     BackendConfig _config;
     BackendService& _service;
     boost::asio::io_context _io;
-    boost::asio::ip::tcp::acceptor _acceptor;
-    std::vector<std::thread> _threads;
     std::atomic<bool> _stopping{false};
-    int _port = 0;
+    server::Listener _listener{_io, "backend", _stopping};
+    std::vector<std::thread> _threads;
 };
 
 }  // namespace hex::backend

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <random>
-#include <thread>
 
 #include "base/Log.h"
 #include "online/net/Utf8.h"
@@ -793,7 +792,7 @@ void Region::Update(const Room* room, net::RoomInfo info, bool listed, bool gone
 // ---------------------------------------------------------------------------------------------
 // Server
 
-Server::Server(RoomsConfig config) : _config(std::move(config)), _acceptor(_io) {
+Server::Server(RoomsConfig config) : _config(std::move(config)) {
     for (const std::string& code : _config.regions) _regions[code] = std::make_unique<Region>(*this, code);
 }
 
@@ -802,35 +801,14 @@ Region* Server::FindRegion(const std::string& code) {
     return it == _regions.end() ? nullptr : it->second.get();
 }
 
-bool Server::Listen(std::string& error) {
-    beast::error_code ec;
-    const auto address = asio::ip::make_address(_config.host, ec);
-    if (ec) {
-        error = "bad host '" + _config.host + "': " + ec.message();
-        return false;
-    }
-    const tcp::endpoint endpoint(address, static_cast<unsigned short>(_config.port));
-    if (_acceptor.open(endpoint.protocol(), ec) || _acceptor.set_option(asio::socket_base::reuse_address(true), ec) ||
-        _acceptor.bind(endpoint, ec) || _acceptor.listen(asio::socket_base::max_listen_connections, ec)) {
-        error = "cannot listen on " + _config.host + ":" + std::to_string(_config.port) + ": " + ec.message();
-        return false;
-    }
-    _port = _acceptor.local_endpoint().port();
-    return true;
-}
+bool Server::Listen(std::string& error) { return _listener.Listen(_config.host, _config.port, error); }
 
-void Server::DoAccept() {
-    _acceptor.async_accept(asio::make_strand(_io), [this](beast::error_code ec, tcp::socket socket) {
-        if (_stopping) return;
-        if (ec) {
-            Log::Warning("rooms: accept: " + ec.message());
-        } else {
-            const bool over = _connections.load() >= _config.limits.maxConnections;
-            auto s = std::make_shared<Session>(std::move(socket), *this, over);
-            Register(s);
-            s->Start();
-        }
-        DoAccept();
+void Server::Accept() {
+    _listener.Accept([this](tcp::socket socket) {
+        const bool over = _connections.load() >= _config.limits.maxConnections;
+        auto s = std::make_shared<Session>(std::move(socket), *this, over);
+        Register(s);
+        s->Start();
     });
 }
 
@@ -846,18 +824,14 @@ void Server::Unregister(const Session* s) {
 }
 
 void Server::Run() {
-    DoAccept();
-    std::vector<std::thread> threads;
-    for (int k = 1; k < _config.threads; ++k) threads.emplace_back([this] { _io.run(); });
-    _io.run();
-    for (auto& t : threads) t.join();
+    Accept();
+    server::RunIo(_io, _config.threads);
 }
 
 void Server::Stop() {
     asio::post(_io, [this] {
         if (_stopping.exchange(true)) return;
-        beast::error_code ignored;
-        _acceptor.close(ignored);
+        _listener.Close();
         std::vector<std::shared_ptr<Session>> all;
         {
             std::lock_guard lock(_mutex);

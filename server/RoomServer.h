@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Listener.h"
 #include "ServerConfig.h"
 #include "online/net/Asio.h"
 #include "online/net/RoomWire.h"
@@ -200,7 +201,7 @@ public:
     Server(RoomsConfig config);
     // Binds and listens; false with `error` when the address cannot be used.
     bool Listen(std::string& error);
-    unsigned short Port() const { return _port; }
+    unsigned short Port() const { return _listener.Port(); }
     // Runs the I/O threads until Stop() has closed every connection.
     void Run();
     // Thread-safe: every connection gets "ServerShutdown" and is closed; Run() then returns.
@@ -215,17 +216,16 @@ public:
     void Unregister(const Session* s);
 
 private:
-    void DoAccept();
+    void Accept();
 
     RoomsConfig _config;
     asio::io_context _io;
-    tcp::acceptor _acceptor;
-    unsigned short _port = 0;
+    std::atomic<bool> _stopping{false};
+    server::Listener _listener{_io, "rooms", _stopping};
     std::map<std::string, std::unique_ptr<Region>> _regions;
     std::mutex _mutex;
     std::map<const Session*, std::weak_ptr<Session>> _sessions;
     std::atomic<int> _connections{0};
-    std::atomic<bool> _stopping{false};
     std::unique_ptr<asio::steady_timer> _stopTimer;
 
     friend class Session;

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "LadderRecords.h"
 #include "online/net/Asio.h"
 
 namespace {
@@ -230,7 +231,7 @@ int main(int argc, char** argv) {
     const int uploads = std::stoi(Option(argc, argv, "--uploads", "50"));
     const std::filesystem::path build = Self().parent_path().parent_path();
     const std::string serverExe = Option(argc, argv, "--server", (build / "server" / "hexpanse-server").string());
-    const std::string cli = Option(argc, argv, "--cli", (build / "apps" / "hexpanse-cli" / "hexpanse-cli").string());
+    const std::string cli = Option(argc, argv, "--cli", hex::test::CliIn(build));
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hexpanse-backendload-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string db = Option(argc, argv, "--db", "sqlite:" + (dir / "load.sqlite").string());
@@ -240,23 +241,13 @@ int main(int argc, char** argv) {
     // Records longer than a data value may be (long battles) are passed over.
     for (int k = 0; static_cast<int>(records.size()) < uploads && k < uploads * 4; ++k) {
         const int map = 1001 + k % 5;
-        const std::string command = cli + " ladder --map " + std::to_string(map) + " --size " + std::to_string(1 + k % 6) +
-                                    " --grade 1 --human-seed " + std::to_string(k + 1) + " --seed " +
-                                    std::to_string(k + 1) + " --record 2>/dev/null";
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buf[8192];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            pclose(p);
-        }
-        const json state = json::parse(out, nullptr, false);
-        if (!state.is_object() || !state.contains("record")) {
+        std::string record = hex::test::LadderRecord(cli, map, 1 + k % 6, 1, k + 1);
+        if (record.empty()) {
             std::cerr << "hexpanse-backendload: " << cli << " gave no record\n";
             return 2;
         }
-        if (state["record"].get<std::string>().size() > 8999) continue;
-        records.emplace_back("LADDER" + std::to_string(map), state["record"].get<std::string>());
+        if (record.size() > 8999) continue;
+        records.emplace_back("LADDER" + std::to_string(map), std::move(record));
     }
     if (static_cast<int>(records.size()) < uploads) {
         std::cerr << "hexpanse-backendload: too few records short enough to upload\n";

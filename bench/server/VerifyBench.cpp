@@ -4,13 +4,12 @@
 // Counter records_per_s. Run: build/release/bench/hexserver_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "LadderRecords.h"
 #include "Verifier.h"
 #include "base/Log.h"
 #include "content/TableFile.h"
@@ -24,18 +23,7 @@ std::filesystem::path BuildDir() {
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
 }
 
-std::string Cli() { return (BuildDir() / "apps" / "hexpanse-cli" / "hexpanse-cli").string(); }
-
-std::string Run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[8192];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+std::string Cli() { return hex::test::CliIn(BuildDir()); }
 
 struct Sample {
     std::string board;
@@ -51,13 +39,9 @@ const std::vector<Sample>& Samples() {
         std::filesystem::create_directories(dir);
         for (int k = 0; k < RECORDS; ++k) {
             const int map = 1001 + k % 5, size = 1 + (k / 5) % 6;
-            const std::string command = Cli() + " ladder --map " + std::to_string(map) + " --size " +
-                                        std::to_string(size) + " --grade " + std::to_string(1 + k % 3) +
-                                        " --human-seed " + std::to_string(k + 1) + " --seed " + std::to_string(k + 1) +
-                                        " --record 2>/dev/null";
-            const nlohmann::json state = nlohmann::json::parse(Run(command), nullptr, false);
-            if (!state.is_object() || !state.contains("record")) continue;
-            Sample s{"LADDER" + std::to_string(map), state["record"].get<std::string>(), dir / (std::to_string(k) + ".b64")};
+            std::string record = hex::test::LadderRecord(Cli(), map, size, 1 + k % 3, k + 1);
+            if (record.empty()) continue;
+            Sample s{"LADDER" + std::to_string(map), std::move(record), dir / (std::to_string(k) + ".b64")};
             std::ofstream(s.file) << s.record;
             out.push_back(std::move(s));
         }
@@ -98,7 +82,7 @@ void BM_Baseline_CliReplay(benchmark::State& state) {
     std::size_t k = 0;
     for (auto _ : state) {
         const Sample& s = samples[k++ % samples.size()];
-        benchmark::DoNotOptimize(Run(Cli() + " replay --record @" + s.file.string() + " 2>/dev/null"));
+        benchmark::DoNotOptimize(hex::test::CommandOutput(Cli() + " replay --record @" + s.file.string() + " 2>/dev/null"));
     }
     state.counters["records_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "BackendKit.h"
+#include "LadderRecords.h"
 #include "Verifier.h"
 #include "base/Log.h"
 #include "base/Storage.h"
@@ -17,23 +17,9 @@
 namespace hex::test {
 namespace {
 
-using nlohmann::json;
-
 // A ladder battle played by the CLI's random person (who loses it).
 std::string LostLadderRecord(int map = 1001, int size = 1, int seed = 1) {
-    const std::string cli = std::string(HEX_BINARY_DIR) + "/apps/hexpanse-cli/hexpanse-cli";
-    const std::string command = cli + " ladder --map " + std::to_string(map) + " --size " + std::to_string(size) +
-                                " --grade 1 --human-seed " + std::to_string(seed) + " --seed " + std::to_string(seed) +
-                                " --record 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    const json state = json::parse(out, nullptr, false);
-    return state.is_object() && state.contains("record") ? state["record"].get<std::string>() : std::string();
+    return LadderRecord(CliIn(HEX_BINARY_DIR), map, size, 1, seed);
 }
 
 struct VerifierTest : ::testing::TestWithParam<StoreKind> {
