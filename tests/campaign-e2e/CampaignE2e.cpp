@@ -55,10 +55,9 @@ int Plan(const std::vector<std::string>& args) {
         return 1;
     }
     const int startCoins = GameData::Instance().TheProfile.Coin;
-    const std::optional<CameraZoom> zoom = ProbeCameraZoom();
+    const std::optional<CameraZoom> zoom = StartPlannedBattle();
     if (!zoom) return 1;
     BattleCore& core = BattleCore::Instance();
-    core.Start();
     const Map& map = core.TheMap();
     const std::uint8_t me = core.MySeat();
     const GateMapTableData* gate = core.GateData();
@@ -173,20 +172,21 @@ int Seed(const std::vector<std::string>& args) {
 
 int Check(const std::vector<std::string>& args) {
     std::string error;
-    std::optional<StoredRun> run = ReadStoredRun(args, &error);
+    std::optional<StoredRun> run = ReadStoredRun(
+        args, BattleMode::Challenge, "campaign battle",
+        [](const Record& record, nlohmann::json&) {
+            return record.TheMapInfo.GameEntry != 1001 ? std::string("ar0 is not gate 1001") : std::string();
+        },
+        &error);
     if (!run) return Fail(error);
-    const Record& record = run->record;
     nlohmann::json& expect = run->expect;
-    if (record.Mode != BattleMode::Challenge) return Fail("ar0 is not a campaign battle");
-    if (record.TheMapInfo.GameEntry != 1001) return Fail("ar0 is not gate 1001");
-    if (record.Turns != expect["rounds"].get<int>()) return Fail("ar0's rounds " + std::to_string(record.Turns));
-    const std::optional<Profile> profile = ReadStoredProfile(*run->store, &error);
-    if (!profile) return Fail(error);
-    if (profile->GateStars.Size() != 1 || profile->GetGateStars(1001) != expect["stars"].get<int>())
+    const Record& record = run->record;
+    const Profile& profile = run->profile;
+    if (profile.GateStars.Size() != 1 || profile.GetGateStars(1001) != expect["stars"].get<int>())
         return Fail("the stored stars are not {1001: " + std::to_string(expect["stars"].get<int>()) + "}");
-    if (profile->Coin != expect["coins"].get<int>()) return Fail("coins " + std::to_string(profile->Coin));
-    if (profile->RecordKeys.empty() || profile->RecordKeys.front() != "ar0") return Fail("the profile does not list ar0");
-    std::cout << "check: GateStars {1001: " << profile->GetGateStars(1001) << "}, coins " << profile->Coin
+    if (profile.Coin != expect["coins"].get<int>()) return Fail("coins " + std::to_string(profile.Coin));
+    if (profile.RecordKeys.empty() || profile.RecordKeys.front() != "ar0") return Fail("the profile does not list ar0");
+    std::cout << "check: GateStars {1001: " << profile.GetGateStars(1001) << "}, coins " << profile.Coin
               << ", ar0 a campaign record of " << record.Turns << " rounds\n";
     return 0;
 }
@@ -195,11 +195,8 @@ int Check(const std::vector<std::string>& args) {
 }  // namespace hex
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv, argv + argc);
-    if (argc >= 2 && args[1] == "plan") return hex::Plan(args);
-    if (argc >= 2 && args[1] == "seed") return hex::Seed(args);
-    if (argc >= 2 && args[1] == "check") return hex::Check(args);
-    std::cerr << "usage: hexpanse-campaign-e2e plan --out PREFIX --assets DIR --seed N | seed DATA_DIR STARS |"
-                 " check DATA_DIR PLAN.json\n";
-    return 2;
+    return hex::e2e::RunCommand(
+        argc, argv, {{"plan", hex::Plan}, {"seed", hex::Seed}, {"check", hex::Check}},
+        "usage: hexpanse-campaign-e2e plan --out PREFIX --assets DIR --seed N | seed DATA_DIR STARS |"
+        " check DATA_DIR PLAN.json");
 }

@@ -1,5 +1,7 @@
 #pragma once
-// What a headless run left in its data folder, read by the end-to-end programs' checks.
+// What a headless run left in its data folder, read by the end-to-end programs' checks, and
+// those programs' commands.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +22,23 @@ struct StoredRun {
     std::unique_ptr<KeyValueStore> store;
     nlohmann::json expect;  // what the plan says the run must leave
     Record record;          // the run's battle, stored as ar0
+    Profile profile;        // the profile the run stored
 };
 
-// "check DATA_DIR PLAN.json": the store in DATA_DIR, the plan, and the record ar0 decoded.
-// None when any of them is missing or damaged (the reason in `why`).
-std::optional<StoredRun> ReadStoredRun(const std::vector<std::string>& args, std::string* why);
+// What a run's own checks of its record say: empty when it is right, else what is wrong.
+using RecordCheck = std::function<std::string(const Record& record, nlohmann::json& expect)>;
 
-// The profile the run stored. None when it is missing or does not read (the reason in `why`).
-std::optional<Profile> ReadStoredProfile(const KeyValueStore& store, std::string* why);
+// "check DATA_DIR PLAN.json": the store in DATA_DIR, the plan, the record ar0 and the stored
+// profile, checked in that order: ar0 is a battle of `mode` (else "ar0 is not a `battle`"),
+// passes `recordCheck`, and has the plan's rounds. None with the first fault in `why`.
+std::optional<StoredRun> ReadStoredRun(const std::vector<std::string>& args, BattleMode mode, const std::string& battle,
+                                       const RecordCheck& recordCheck, std::string* why);
+
+// A program's commands, "NAME ARGS...": runs the one named, else prints the usage (exit code 2).
+struct Command {
+    std::string name;
+    std::function<int(const std::vector<std::string>& args)> run;
+};
+int RunCommand(int argc, char** argv, const std::vector<Command>& commands, const std::string& usage);
 
 }  // namespace hex::e2e

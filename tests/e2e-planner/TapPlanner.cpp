@@ -17,7 +17,7 @@ namespace hex::e2e {
 
 Vec2 Canvas(float x, float y) { return {W / 2 + x * CANVAS, H / 2 - y * CANVAS}; }
 
-std::optional<CameraZoom> ProbeCameraZoom() {
+std::optional<CameraZoom> StartPlannedBattle() {
     std::optional<CameraZoom> zoom;
     {
         Scene probe("Battle");
@@ -32,6 +32,7 @@ std::optional<CameraZoom> ProbeCameraZoom() {
         }
     }
     Node::FlushDestroyed();
+    if (zoom) BattleCore::Instance().Start();
     return zoom;
 }
 

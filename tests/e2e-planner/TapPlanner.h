@@ -27,12 +27,14 @@ constexpr double TAP_GAP = 0.25;    // between taps on the map
 Vec2 Canvas(float x, float y);
 
 // The battle scene's camera in that window: the zoom a battle opens with, and the farthest the
-// wheel goes. None when the scene has no camera zoom (the reason is on stderr).
+// wheel goes.
 struct CameraZoom {
     float opening;
     float farthest;
 };
-std::optional<CameraZoom> ProbeCameraZoom();
+// Reads the camera off a battle scene built for the opened battle, then starts that battle on
+// the rules. None when the scene has no camera zoom (the reason is on stderr).
+std::optional<CameraZoom> StartPlannedBattle();
 
 // The script being written: every line is "TIME WHAT", the time in seconds from the start.
 struct Planner {

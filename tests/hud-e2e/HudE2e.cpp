@@ -46,16 +46,14 @@ int Plan(const std::vector<std::string>& argv) {
         std::cerr << "plan: " << error << "\n";
         return 1;
     }
-    // The scene's own camera limits: the wheel zooms out to the farthest it allows.
-    const std::optional<CameraZoom> zoom = ProbeCameraZoom();
+    const std::optional<CameraZoom> zoom = StartPlannedBattle();
     if (!zoom) return 1;
     BattleCore& core = BattleCore::Instance();
-    core.Start();
     const Map& map = core.TheMap();
     const std::uint8_t me = core.MySeat();
     const CameraFrame frame = FrameCamera(map, core.TheMapInfo().Cylinder, me);
 
-    Planner p(zoom->farthest);
+    Planner p(zoom->farthest);  // the scene's own camera limit: the wheel zooms out that far
     p.camera = frame.Start;
     // Zoom all the way out, then drag the map's middle under the screen's middle.
     p.Line(0.5, "wheel 270 480 -20");
@@ -115,17 +113,19 @@ int Plan(const std::vector<std::string>& argv) {
 
 int Check(const std::vector<std::string>& argv) {
     std::string error;
-    std::optional<StoredRun> run = ReadStoredRun(argv, &error);
+    std::optional<StoredRun> run = ReadStoredRun(
+        argv, BattleMode::Tournament, "ladder battle",
+        [](const Record& record, nlohmann::json& expect) {
+            return record.Score != expect["score"].get<int>() ? "ar0's score " + std::to_string(record.Score)
+                                                              : std::string();
+        },
+        &error);
     if (!run) return Fail(error);
-    const Record& record = run->record;
     nlohmann::json& expect = run->expect;
-    if (record.Mode != BattleMode::Tournament) return Fail("ar0 is not a ladder battle");
-    if (record.Score != expect["score"].get<int>()) return Fail("ar0's score " + std::to_string(record.Score));
-    if (record.Turns != expect["rounds"].get<int>()) return Fail("ar0's rounds " + std::to_string(record.Turns));
-    const std::optional<Profile> profile = ReadStoredProfile(*run->store, &error);
-    if (!profile) return Fail(error);
-    if (profile->RecordKeys != std::vector<std::string>{"ar0"}) return Fail("the profile does not list ar0 alone");
-    const Subtotal* s = profile->Subtotals.Find(expect["map"].get<int>());
+    const Record& record = run->record;
+    const Profile& profile = run->profile;
+    if (profile.RecordKeys != std::vector<std::string>{"ar0"}) return Fail("the profile does not list ar0 alone");
+    const Subtotal* s = profile.Subtotals.Find(expect["map"].get<int>());
     if (s == nullptr) return Fail("no statistics of the map");
     const int score = expect["score"].get<int>();
     if (s->TotalWins != 1 || s->HighestScore != score || s->TotalScore != score ||
@@ -133,12 +133,12 @@ int Check(const std::vector<std::string>& argv) {
         s->HighestNumber != expect["participants"].get<int>())
         return Fail("the map's statistics are wrong: wins " + std::to_string(s->TotalWins) + ", best " +
                     std::to_string(s->HighestScore) + ", coins " + std::to_string(s->TotalCoins));
-    if (profile->Coin != expect["coins"].get<int>()) return Fail("coins " + std::to_string(profile->Coin));
-    const Achieve* first = profile->Achievements.Find(1001);
+    if (profile.Coin != expect["coins"].get<int>()) return Fail("coins " + std::to_string(profile.Coin));
+    const Achieve* first = profile.Achievements.Find(1001);
     if (first == nullptr || first->Progress < 1) return Fail("the first-win achievement did not progress");
-    const Achieve* second = profile->Achievements.Find(1002);
+    const Achieve* second = profile.Achievements.Find(1002);
     if (second == nullptr || second->Progress != 1) return Fail("the five-wins achievement is not at 1");
-    std::cout << "check: ar0 score " << record.Score << ", coins " << profile->Coin << ", map statistics right\n";
+    std::cout << "check: ar0 score " << record.Score << ", coins " << profile.Coin << ", map statistics right\n";
     return 0;
 }
 
@@ -146,9 +146,7 @@ int Check(const std::vector<std::string>& argv) {
 }  // namespace hex
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv, argv + argc);
-    if (argc >= 2 && args[1] == "plan") return hex::Plan(args);
-    if (argc >= 2 && args[1] == "check") return hex::Check(args);
-    std::cerr << "usage: hexpanse-hud-e2e plan --out PREFIX --assets DIR BATTLE-FLAGS | check DATA_DIR PLAN.json\n";
-    return 2;
+    return hex::e2e::RunCommand(
+        argc, argv, {{"plan", hex::Plan}, {"check", hex::Check}},
+        "usage: hexpanse-hud-e2e plan --out PREFIX --assets DIR BATTLE-FLAGS | check DATA_DIR PLAN.json");
 }
