@@ -28,6 +28,7 @@
 #include "engine/Time.h"
 #include "scenes/editor/EditorPage.h"
 #include "scenes/frontend/CoverPage.h"
+#include "scenes/frontend/GameData.h"
 #include "scenes/frontend/GatePages.h"
 #include "scenes/frontend/GlobalScript.h"
 #include "scenes/frontend/HomePage.h"
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
         }
     }
     if (options.Headless) options.Audio = false;
+    // A new player's options start in the device's language.
+    hex::GameData::Instance().UseDeviceLanguage(hex::Device::Language());
     hex::TestRun::ShotDir = options.ShotDir;
     // A fixed-step run's turn clock counts its steps, so a time-out comes after as many frames
     // however fast the copy runs.

@@ -2,6 +2,8 @@
 // packages, sprite sheet, tables, profile and achievements, the home page built and drawn),
 // against a bare SDL window's first present, both headless on the software renderer in the
 // same run. Compare the ratio of the two times. Shutting down is not timed on either side.
+// The engine's empty frame and the home page drawn again show how much of the start is the
+// engine and the drawing alone.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -54,19 +56,24 @@ void BM_BareWindowFirstPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWindowFirstPresent)->Unit(benchmark::kMillisecond);
 
-// The engine alone (window, renderer, fonts) to the first frame of an empty scene: the part of
-// the start that is not the game's loading.
-void BM_EngineStartToEmptyFrame(benchmark::State& state) {
-    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+// The window the game opens headless, at the benchmarks' size.
+AppOptions Headless() {
     AppOptions o;
     o.Headless = true;
     o.Audio = false;
     o.Width = W;
     o.Height = H;
+    return o;
+}
+
+// The engine alone (window, renderer, fonts) to the first frame of an empty scene: the part of
+// the start that is not the game's loading.
+void BM_EngineStartToEmptyFrame(benchmark::State& state) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
     App& app = App::Instance();
     App::RegisterScene("Empty", [](Scene&) {});
     for (auto _ : state) {
-        if (!app.Init(o)) {
+        if (!app.Init(Headless())) {
             state.SkipWithError("no engine");
             break;
         }
@@ -85,13 +92,8 @@ BENCHMARK(BM_EngineStartToEmptyFrame)->Unit(benchmark::kMillisecond);
 // first page that draws one of those does.
 void BM_SpriteSheetLoad(benchmark::State& state) {
     const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
-    AppOptions o;
-    o.Headless = true;
-    o.Audio = false;
-    o.Width = W;
-    o.Height = H;
     App& app = App::Instance();
-    if (!app.Init(o)) {
+    if (!app.Init(Headless())) {
         state.SkipWithError("no engine");
         Log::SetSink(previous);
         return;
@@ -112,55 +114,71 @@ void BM_SpriteSheetLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteSheetLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A new player's start, as a player's window loads (as much as fits in a frame), up to the home
+// page's first frame; the frames it took. False when it did not get there.
+bool StartToHome(App& app, MemoryKeyValueStore& store, int& frames) {
+    Storage::Install(&store);
+    GameData::Instance().Reset();
+    CoverPage::SetLoadingPace(GameLoading::Pace::FrameBudget);
+    if (!app.Init(Headless())) return false;
+    GameSetting::AssetsRoot = Assets();
+    InstallGlobalScript(app, std::filesystem::temp_directory_path());
+    RegisterCoverScene();
+    RegisterHomeScene();
+    RegisterBattleScene();
+    app.LoadScene("Cover");
+    frames = 0;
+    while (app.ActiveSceneName() != "Home" && frames < 600) {
+        app.Frame(FRAME);
+        ++frames;
+    }
+    // The frame that switches scenes draws the new page before its first update (empty);
+    // the next is the home page's first frame.
+    app.Frame(FRAME);
+    ++frames;
+    return app.ActiveSceneName() == "Home";
+}
+
+// Nothing carries over to the next start.
+void ShutDown(App& app) {
+    app.Shutdown();
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
+    TableDataManager::Reset();
+    Storage::Install(nullptr);
+}
+
 void BM_StartToHomeFirstFrame(benchmark::State& state) {
     const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
-    AppOptions o;
-    o.Headless = true;
-    o.Audio = false;
-    o.Width = W;
-    o.Height = H;
     App& app = App::Instance();
-    // As a player's window loads: as much as fits in a frame.
-    CoverPage::SetLoadingPace(GameLoading::Pace::FrameBudget);
     for (auto _ : state) {
-        // A new player on a machine that has never run the game.
-        state.PauseTiming();
-        MemoryKeyValueStore store;
-        Storage::Install(&store);
-        GameData::Instance().Reset();
-        state.ResumeTiming();
-        if (!app.Init(o)) {
-            state.SkipWithError("no engine");
-            break;
-        }
-        GameSetting::AssetsRoot = Assets();
-        InstallGlobalScript(app, std::filesystem::temp_directory_path());
-        RegisterCoverScene();
-        RegisterHomeScene();
-        RegisterBattleScene();
-        app.LoadScene("Cover");
+        MemoryKeyValueStore store;  // a machine that has never run the game
         int frames = 0;
-        while (app.ActiveSceneName() != "Home" && frames < 600) {
-            app.Frame(FRAME);
-            ++frames;
-        }
-        // The frame that switches scenes draws the new page before its first update (empty);
-        // the next is the home page's first frame.
-        app.Frame(FRAME);
+        const bool home = StartToHome(app, store, frames);
         state.PauseTiming();
-        if (app.ActiveSceneName() != "Home") state.SkipWithError("the cover did not reach the home page");
-        state.counters["frames"] = frames + 1;
-        app.Shutdown();
-        // Nothing carries over to the next start.
-        AssetBundleManager::Reset();
-        GlobalAsset::ClearSpriteSheet();
-        TableDataManager::Reset();
-        Storage::Install(nullptr);
+        if (!home) state.SkipWithError("the cover did not reach the home page");
+        state.counters["frames"] = frames;
+        ShutDown(app);
         state.ResumeTiming();
     }
     Log::SetSink(previous);
 }
 BENCHMARK(BM_StartToHomeFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The home page drawn again with nothing new to load or render: the least a start that shows it
+// can cost on this renderer, beside the engine's own start.
+void BM_HomePageFrameAgain(benchmark::State& state) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    App& app = App::Instance();
+    MemoryKeyValueStore store;
+    int frames = 0;
+    if (!StartToHome(app, store, frames)) state.SkipWithError("the cover did not reach the home page");
+    app.SetResting(false);  // draw every frame, changed or not
+    for (auto _ : state) app.Frame(FRAME);
+    ShutDown(app);
+    Log::SetSink(previous);
+}
+BENCHMARK(BM_HomePageFrameAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hex

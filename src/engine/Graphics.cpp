@@ -256,6 +256,17 @@ void DrawContext::PopClip() {
     else SDL_RenderSetClipRect(Renderer, Clips.empty() ? nullptr : &Clips.back());
 }
 
+namespace {
+// Whole pixels with each edge rounded on its own, so pieces that share an edge share its pixel
+// column. (The software renderer cuts a float rectangle's position and size apart, which leaves a
+// one-pixel gap between neighbours at most scales.) Empty when it covers no pixel.
+SDL_Rect PixelRect(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
 void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, const Affine& m, Color tint,
                  bool flipX) {
     if (!tex || tint.a <= 0.002f || local.w == 0 || local.h == 0) return;
@@ -295,7 +306,8 @@ void DrawTexture(DrawContext& ctx, SDL_Texture* tex, SDL_Rect src, Rect local, c
     const float deg = m.Degrees();
     ++ctx.Quads;
     if (!mirror && std::fabs(deg) < 0.01f) {
-        SDL_RenderCopyF(ctx.Renderer, tex, &src, &dst);
+        const SDL_Rect at = PixelRect(dst);
+        if (at.w > 0 && at.h > 0) SDL_RenderCopy(ctx.Renderer, tex, &src, &at);
     } else {
         SDL_RenderCopyExF(ctx.Renderer, tex, &src, &dst, -(det < 0 ? deg + 180 : deg), nullptr,
                           mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -399,7 +411,8 @@ void FillRect(DrawContext& ctx, Rect local, const Affine& m, Color color) {
     SDL_SetRenderDrawColor(ctx.Renderer, rgba[0], rgba[1], rgba[2], rgba[3]);
     // Opaque needs no blending: a plain fill.
     SDL_SetRenderDrawBlendMode(ctx.Renderer, rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderFillRectF(ctx.Renderer, &dst);
+    const SDL_Rect at = PixelRect(dst);
+    if (at.w > 0 && at.h > 0) SDL_RenderFillRect(ctx.Renderer, &at);
     SDL_SetRenderDrawBlendMode(ctx.Renderer, SDL_BLENDMODE_BLEND);
 }
 

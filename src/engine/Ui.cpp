@@ -364,12 +364,43 @@ int Label::FittedPixels(int pixels, float scale) {
     return _fitPixels;
 }
 
+int Label::FittedLines(int pixels, float scale) {
+    const int width = std::max(1, static_cast<int>(_rect.w * scale)), height = static_cast<int>(_rect.h * scale);
+    if (Text == _fitText && pixels == _fitAsked && width == _fitWidth && height == _fitHeight) return _fitPixels;
+    _fitText = Text;
+    _fitAsked = pixels;
+    _fitWidth = width;
+    _fitHeight = height;
+    TextStyle st;
+    st.Bold = Bold;
+    st.Outline = static_cast<int>(std::lround(Outline * scale));
+    st.WrapWidth = width;
+    st.LineSpacing = LineSpacing;
+    auto measure = [&](int px) {
+        st.PixelSize = px;
+        return Fonts::Measure(Text, st).y;
+    };
+    const int least = std::max(1, (pixels + 1) / 2);
+    int fitted = pixels;
+    if (const float measured = measure(pixels); measured > static_cast<float>(height)) {
+        // A wrapped block's height grows about with the square of its size: guess, then step down.
+        fitted = std::max(least, static_cast<int>(static_cast<float>(pixels) * std::sqrt(static_cast<float>(height) / measured)));
+        while (fitted > least && measure(fitted) > static_cast<float>(height)) --fitted;
+    }
+    _fitPixels = fitted;
+    return _fitPixels;
+}
+
 void Label::Draw(DrawContext& ctx, const Affine& world, float alpha) {
-    if (Text.empty()) return;
+    if (Text.empty()) {
+        _drawnSize = {};
+        return;
+    }
     const float scale = ctx.CanvasScale;
     TextStyle st;
     st.PixelSize = std::max(1, static_cast<int>(std::lround(FontSize * scale)));
     if (ShrinkToFit && !FitContent) st.PixelSize = FittedPixels(st.PixelSize, scale);
+    else if (ShrinkToHeight && Wrap && !FitContent) st.PixelSize = FittedLines(st.PixelSize, scale);
     st.Bold = Bold;
     st.Outline = static_cast<int>(std::lround(Outline * scale));
     st.WrapWidth = Wrap && !FitContent && !ShrinkToFit ? std::max(1, static_cast<int>(_rect.w * scale)) : 0;
@@ -382,6 +413,7 @@ void Label::Draw(DrawContext& ctx, const Affine& world, float alpha) {
     }
     if (!_cache || !_cache->Fill) return;
     const float w = static_cast<float>(_cache->Width) / scale, h = static_cast<float>(_cache->Height) / scale;
+    _drawnSize = {w, h};
     float x = _rect.x + (_rect.w - w) / 2, y = _rect.y + (_rect.h - h) / 2;
     switch (Align) {
     case TextAlign::TopLeft:

@@ -182,6 +182,11 @@ public:
     // Draws the text smaller (down to half its size) rather than cut or wrap it when it is
     // wider than the rectangle; for one-line labels: numbers, names, titles on a phone.
     bool ShrinkToFit = false;
+    // Draws wrapped text smaller (down to half its size) when its lines stand taller than the
+    // rectangle: for paragraphs of any length in a fixed box.
+    bool ShrinkToHeight = false;
+    // The text block as last drawn, in canvas units (zero before its first frame).
+    Vec2 DrawnSize() const { return _drawnSize; }
     Vec2 PreferredSize() const override;
     bool FitContentAxes() const override { return FitContent; }
     void Draw(DrawContext& ctx, const Affine& world, float alpha) override;
@@ -189,12 +194,14 @@ public:
 
 private:
     int FittedPixels(int pixels, float scale);
+    int FittedLines(int pixels, float scale);
     RenderedTextPtr _cache;
+    Vec2 _drawnSize;
     TextStyle _style;
     std::string _cachedText;
     // The last fit: the size asked for, the width it had to fit and what it became.
     std::string _fitText;
-    int _fitAsked = 0, _fitWidth = 0, _fitPixels = 0;
+    int _fitAsked = 0, _fitWidth = 0, _fitHeight = 0, _fitPixels = 0;
 };
 
 class Button : public Image {

@@ -99,5 +99,31 @@ TEST_F(DrawTest, ARoundedBoxDrawsItsSolidInsideAsFills) {
     }
 }
 
+// A nine-slice box at any scale and position tiles without a gap or an overlap: along its middle
+// row and its middle column every pixel inside is the box's colour (a gap shows the background,
+// an overlap of a see-through box a darker line).
+TEST_F(DrawTest, ANineSliceBoxHasNoSeamAtFractionalScales) {
+    for (const int alpha : {255, 160}) {
+        const Color tint = Color::Rgba8(220, 60, 60, static_cast<std::uint8_t>(alpha));
+        Paint(slow, [&](DrawContext& ctx) { FillRect(ctx, {8, 8, 80, 48}, Affine{}, tint); });
+        const std::uint32_t want = static_cast<const std::uint32_t*>(slow.Surface->pixels)[32 * slow.Surface->pitch / 4 + 48];
+        for (int k = 0; k <= 40; ++k) {
+            const float scale = 1 + 0.002f * static_cast<float>(k), x = 48.3f + 0.037f * static_cast<float>(k);
+            // 80 x 44 around (x, 32.4), corners of 8 pixels
+            Paint(fast, [&](DrawContext& ctx) {
+                Sprite box = *BuiltinSprites::RoundedRect();
+                box.SolidInside = false;  // every piece a stretched texture
+                DrawSprite(ctx, box, {-40, -22, 80, 44}, Affine{scale, 0, 0, scale, x, 32.4f}, tint, 0.25f);
+            });
+            const auto* px = static_cast<const std::uint32_t*>(fast.Surface->pixels);
+            const int stride = fast.Surface->pitch / 4;
+            for (int col = 12; col < 86; ++col)
+                ASSERT_EQ(px[32 * stride + col], want) << "scale " << scale << ", column " << col << ", alpha " << alpha;
+            for (int row = 14; row < 52; ++row)
+                ASSERT_EQ(px[row * stride + 48], want) << "scale " << scale << ", row " << row << ", alpha " << alpha;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hex

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/App.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
+#include "engine/Ui.h"
 
 namespace hex {
 namespace {
@@ -73,6 +75,44 @@ TEST(FontsTest, TextInOtherScriptsFindsItsFace) {
     ASSERT_TRUE(t);
     EXPECT_GT(t->Width, 40);
     Fonts::Shutdown();
+}
+
+// A paragraph that stands taller than its box is drawn smaller until it fits, never below half its
+// size; one that fits keeps its size.
+TEST(LabelTest, AParagraphShrinksToItsBoxHeightButNotBelowHalfItsSize) {
+    AppOptions o;
+    o.Headless = true;
+    o.Audio = false;
+    ASSERT_TRUE(App::Instance().Init(o));
+    if (!Fonts::Ready()) {
+        App::Instance().Shutdown();
+        GTEST_SKIP() << "no fonts on this machine";
+    }
+    const std::string sentence = "Supplied tiles leave one unit behind when they attack. ";
+    std::string paragraph, wall;
+    for (int i = 0; i < 6; ++i) paragraph += sentence;
+    for (int i = 0; i < 60; ++i) wall += sentence;
+    Label *fits = nullptr, *shrunk = nullptr, *half = nullptr, *halfSize = nullptr, *plain = nullptr;
+    App::RegisterScene("LabelFit", [&](Scene& scene) {
+        auto add = [&](const std::string& text, float size, bool shrink) {
+            auto* l = scene.Ui().Create<Label>(text, size);
+            l->Place({0.5f, 0.5f}, {0, 0}, {800, 300});
+            l->ShrinkToHeight = shrink;
+            return l;
+        };
+        fits = add(sentence, 40, true);
+        plain = add(sentence, 40, false);
+        shrunk = add(paragraph, 40, true);
+        half = add(wall, 40, true);
+        halfSize = add(wall, 20, false);
+    });
+    App::Instance().LoadScene("LabelFit");
+    App::Instance().Frame(1.0f / 60);
+    EXPECT_EQ(fits->DrawnSize(), plain->DrawnSize()) << "a text that fits keeps its size";
+    EXPECT_GT(shrunk->DrawnSize().y, 200) << "it still fills most of the box";
+    EXPECT_LE(shrunk->DrawnSize().y, 300);
+    EXPECT_EQ(half->DrawnSize(), halfSize->DrawnSize()) << "half its size at the most";
+    App::Instance().Shutdown();
 }
 
 }  // namespace

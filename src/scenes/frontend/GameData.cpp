@@ -9,6 +9,11 @@ GameData& GameData::Instance() {
     return instance;
 }
 
+void GameData::UseDeviceLanguage(const std::string& locale) {
+    Options::SetDeviceLanguage(locale);
+    TheOptions = Options{};
+}
+
 namespace {
 
 // Set before main runs, so the game's battle is on this session from its first use.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "battle/BattleTypes.h"
@@ -35,6 +36,10 @@ public:
 
     // A new session (tests).
     void Reset() { *this = GameData{}; }
+    // The device's language as the platform names it ("ja-JP", "zh_CN.UTF-8"), told at start:
+    // new options start in it. The session is made before main, so its options, not loaded yet,
+    // are made again.
+    void UseDeviceLanguage(const std::string& locale);
 };
 
 }  // namespace hex

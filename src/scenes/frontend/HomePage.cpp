@@ -159,6 +159,8 @@ void HomePage::Start() {
     for (Button* b : ContinueButtons)
         if (b != nullptr)
             if (Label* l = b->GetLabel()) l->Text = LocalText::CONTINUE();
+    if (LobbyButton)
+        if (Label* l = LobbyButton->GetLabel()) l->Text = LocalText::ONLINE();
 
     // 3. Name and overall score (read once).
     if (UserName) {
@@ -287,7 +289,7 @@ void HomePage::Relayout(Vec2 size) {
             }
             if (auto* l = dynamic_cast<Label*>(label)) l->Align = _landscape ? TextAlign::Center : TextAlign::Left;
         }
-        if (LobbyButton) LobbyButton->AnchoredPosition = _landscape ? Vec2{0, -240} : Vec2{0, -520};
+        if (LobbyButton) LobbyButton->AnchoredPosition = _landscape ? Vec2{0, -270} : Vec2{0, -520};
         if (Tip && Tip->Parent() && ChallengeButton) {
             // Over the challenge label, but never past the screen's edge.
             auto* anchor = static_cast<UiNode*>(Tip->Parent());
@@ -563,7 +565,10 @@ void BuildHomeScene(Scene& scene) {
     home->ChallengeButton->AddListener([home] { home->GotoGateCatalogPage(); });
     home->TournamentButton->AddListener([home] { home->GotoCreateGamePage(); });
     home->EditorButton->AddListener([home] { home->GotoEditorHomePage(); });
-    home->LobbyButton = AddButton(column, "Lobby", {0, -520}, {600, 130}, "Online", PanelStyle::INK_SOFT, "IconOnline");
+    home->LobbyButton = AddButton(column, "Lobby", {0, -520}, {560, 130}, "", PanelStyle::INK_SOFT, "IconOnline");
+    // A pill this wide reads as a way in only with its name: the globe, then the word.
+    if (auto* globe = dynamic_cast<UiNode*>(home->LobbyButton->Find("Icon"))) globe->AnchoredPosition = {-160, 0};
+    home->LobbyButton->SetLabel("Online", 52)->Stretch(100, 8, 16, 8);
     home->LobbyButton->AddListener([home] { home->MultiplayerGame(); });
     auto* tipAnchor = column->Create<UiNode>("TipAnchor");
     tipAnchor->Place({0.5f, 0.5f}, {0, 400}, {1000, 10});

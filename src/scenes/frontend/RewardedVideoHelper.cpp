@@ -255,7 +255,10 @@ std::unique_ptr<Node> BuildSponsorBreak() {
     ctrl->Bar->PreserveAspect = false;
     ctrl->Bar->CornerRadius = 9;
     ctrl->TipTitle = AddText(panel.get(), "TipTitle", {0, -40}, {800, 60}, 40, PanelStyle::ACCENT, true);
-    ctrl->Tip = AddText(panel.get(), "Tip", {0, -250}, {800, 340}, 33, PanelStyle::INK);
+    // A help page of any length: from under its heading down to the button, smaller if it must.
+    ctrl->Tip = AddText(panel.get(), "Tip", {0, -265}, {800, 370}, 33, PanelStyle::INK);
+    ctrl->Tip->Align = TextAlign::Top;
+    ctrl->Tip->ShrinkToHeight = true;
     ctrl->CloseButton = AddButton(panel.get(), "Close", {0, -530}, {420, 130}, "×", PanelStyle::INK_SOFT);
     ctrl->CloseButton->AddListener([ctrl] { ctrl->Close(); });
     return panel;

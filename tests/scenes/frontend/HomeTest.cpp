@@ -439,6 +439,22 @@ TEST_F(HomeTest, TheCoverAndTheHomePageReadOnlyTheSheetsFirstPage) {
     GlobalAsset::ClearSpriteSheet();
 }
 
+// The session is made before the game knows the device's language; a new player's options still
+// start in it.
+TEST(GameDataTest, ANewPlayersOptionsStartInTheDevicesLanguage) {
+    const struct {
+        const char* Locale;
+        kLanguage Want;
+    } cases[] = {{"ja-JP", kLanguage::Japanese}, {"zh-CN", kLanguage::Simplified}, {"de-DE", kLanguage::English}, {"", kLanguage::English}};
+    GameData data;
+    for (const auto& c : cases) {
+        data.TheOptions.Language = kLanguage::French;
+        data.UseDeviceLanguage(c.Locale);
+        EXPECT_EQ(data.TheOptions.Language, c.Want) << c.Locale;
+    }
+    data.UseDeviceLanguage("");
+}
+
 TEST(SceneJumpTest, AnUnknownSceneIsAnErrorAndNothingChanges) {
     LogCapture log;
     SceneJumpCtrl::JumpScene("Nowhere");
