@@ -56,6 +56,9 @@ std::string LoadTables() {
 void LoadArchives() {
     GameHelper::LoadArchive(ArchiveKey::Profile);
     GameHelper::LoadArchive(ArchiveKey::Options);
+    // A scene builds its pages before its first update: from here on they speak the player's
+    // language (the home page's own start sets it again).
+    TableDataManager::SetLanguage(GameData::Instance().TheOptions.Language);
     BackendNetwork::Instance().OfferDisplayName(GameData::Instance().TheProfile.UserName);
 }
 

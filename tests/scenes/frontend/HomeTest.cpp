@@ -413,6 +413,28 @@ TEST_F(HomeTest, LoadingTakesAFramePerStepOrAsManyStepsAsFitInTheFrame) {
     GlobalAsset::ClearSpriteSheet();
 }
 
+// The home scene builds its sub-pages, title bars and all, before its page starts: after loading
+// they are already in the stored language.
+TEST_F(HomeTest, PagesBuiltAfterLoadingSpeakTheStoredLanguage) {
+    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
+    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
+    AssetBundleManager::Reset();
+    TableDataManager::Reset();
+    GameSetting::AssetsRoot = assets;
+    Options japanese;
+    japanese.Language = kLanguage::Japanese;
+    store.Set(ArchiveKey::Options, japanese.ToJson());
+    std::string error;
+    ASSERT_TRUE(GameLoading::RunNow(&error)) << error;
+    Open();
+    const auto* title = dynamic_cast<const Label*>(home->SubPages.at(HomeSubPage::Profile)->Find("TitleBar/Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text, TableDataManager::GetText("sk_profile", kLanguage::Japanese));
+    TableDataManager::SetLanguage(kLanguage::English);
+    AssetBundleManager::Reset();
+    GlobalAsset::ClearSpriteSheet();
+}
+
 // The start reads the sheet's first page only; a picture the cover or the home page draws that
 // content/art/start.txt leaves on the second page makes every start read that page too.
 TEST_F(HomeTest, TheCoverAndTheHomePageReadOnlyTheSheetsFirstPage) {
