@@ -3,42 +3,18 @@
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "CliInput.h"
 #include "battle/Battle.h"
 #include "battle/BattleCore.h"
-#include "battle/Hub.h"
+#include "battle/BattleDrive.h"
 #include "base/Storage.h"
 #include "records/Recorder.h"
 #include "store/AnalyticsFile.h"
 #include "store/KeyValueStore.h"
 
 namespace hex::cli {
-namespace {
-
-constexpr long MAX_ITERATIONS = 1000000;
-
-bool PersonInTurn(const BattleCore& core) { return core.Operator() != nullptr && core.Operator()->Automator == 0; }
-
-}  // namespace
-
-Instr HumanMove(BattleCore& core, RandomX& d) {
-    const std::uint8_t seat = core.Operator()->Seat;
-    if (core.Step() == BattleStep::Expand) {
-        const std::vector<Tile*> e = core.GetExpandableTiles(seat);
-        if (e.empty() || d.Range(0, 8) == 0) return Instr(Instr::CODE_EXPAND_END, seat, 0, 0);
-        const Tile* s = e[static_cast<std::size_t>(d.Range(0, static_cast<int>(e.size())))];
-        const std::vector<Tile*> t = core.GetTargets(s);
-        const Tile* target = t[static_cast<std::size_t>(d.Range(0, static_cast<int>(t.size())))];
-        return Instr(Instr::CODE_EXPAND, seat, s->Index, target->Index);
-    }
-    const std::vector<Tile*> g = core.GetGrowableTiles(seat);
-    const int points = core.Operator()->Point;
-    if (points == 0 || g.empty() || d.Range(0, 8) == 0) return Instr(Instr::CODE_GROWUP_END, seat, 0, 0);
-    const Tile* tile = g[static_cast<std::size_t>(d.Range(0, static_cast<int>(g.size())))];
-    const int value = d.Range(1, points + 1);
-    return Instr(Instr::CODE_GROWUP, seat, tile->Index, static_cast<std::uint16_t>(value));
-}
 
 void CheckPlayLimits(int maxRounds, int humanSeed) {
     if (maxRounds < 1) throw UsageError("--max-rounds must be at least 1");
@@ -46,36 +22,11 @@ void CheckPlayLimits(int maxRounds, int humanSeed) {
 }
 
 bool PlayOut(Battle& battle, int humanSeed, int maxRounds, nlohmann::ordered_json* trace) {
-    BattleCore& core = battle.Core();
-    RandomX d(humanSeed);
-    long iterations = 0;
-    while (core.Step() != BattleStep::Finish && core.Round() <= maxRounds) {
-        if (++iterations > MAX_ITERATIONS) return false;
-        if (!PersonInTurn(core)) {
-            core.AI_Tick();
-            continue;
-        }
-        if (trace != nullptr) trace->push_back({battle.TheRecorder().InstrsCount(), HashText(core)});
-        battle.TheHub().Input(HumanMove(core, d), false);
-    }
-    return true;
-}
-
-bool PlayRecord(Battle& battle, int maxRounds) {
-    BattleCore& core = battle.Core();
-    Recorder& recorder = battle.TheRecorder();
-    long iterations = 0;
-    while (core.Step() != BattleStep::Finish && core.Round() <= maxRounds) {
-        if (++iterations > MAX_ITERATIONS) return false;
-        if (!PersonInTurn(core)) {
-            core.AI_Tick();
-        } else if (recorder.IsEnd()) {
-            break;
-        } else {
-            battle.TheHub().Input(recorder.NextStep(), false);
-        }
-    }
-    return true;
+    std::vector<BattleDrive::Moment> moments;
+    const bool ended = BattleDrive::PlayAtRandom(battle, humanSeed, maxRounds, trace != nullptr ? &moments : nullptr);
+    if (trace != nullptr)
+        for (const BattleDrive::Moment& m : moments) trace->push_back({m.instrs, HashText(m.digest)});
+    return ended;
 }
 
 Record ReadRecordArg(const std::string& value) {
@@ -103,11 +54,13 @@ bool OpenDataDir(Args& args) {
     return true;
 }
 
-std::string HashText(const BattleCore& core) {
+std::string HashText(std::uint64_t digest) {
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016" PRIx64, core.StateDigest());
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, digest);
     return hash;
 }
+
+std::string HashText(const BattleCore& core) { return HashText(core.StateDigest()); }
 
 std::string CurrentRecordText(Battle& battle) { return Recorder::EncodeRecord(battle.TheRecorder().TheRecord()); }
 

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CliTables.h"
 #include "battle/BattleCore.h"
+#include "battle/BattleDrive.h"
 #include "base/Storage.h"
 #include "records/Recorder.h"
 
@@ -43,7 +44,7 @@ int RunReplay(Args& args) {
     InstallBuiltInGrades();
     std::string error;
     if (!session.Core().InitReplay(record, &error)) throw UsageError("the record cannot be replayed: " + error);
-    const bool ended = PlayRecord(session.TheBattle(), maxRounds);
+    const bool ended = BattleDrive::PlayRecord(session.TheBattle(), maxRounds);
     std::cout << StateJson(session.Core(), session.Result()).dump() << "\n";
     return ended ? 0 : 3;
 }

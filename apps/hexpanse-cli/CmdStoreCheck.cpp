@@ -1,11 +1,11 @@
 #include <iostream>
 
-#include "BattleDrive.h"
 #include "BattleSetup.h"
 #include "Cli.h"
 #include "CliTables.h"
 #include "base/Storage.h"
 #include "battle/BattleCore.h"
+#include "battle/BattleDrive.h"
 #include "records/Archive.h"
 #include "records/Profile.h"
 #include "records/Recorder.h"
@@ -71,7 +71,7 @@ int RunStoreCheck(Args& args) {
             faults.push_back("the recent game " + key + " does not replay: " + error);
             continue;
         }
-        PlayRecord(session.TheBattle(), 1000);
+        BattleDrive::PlayRecord(session.TheBattle(), 1000);
         ++archived;
     }
     Storage::Install(nullptr);

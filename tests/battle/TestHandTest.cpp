@@ -1,8 +1,6 @@
-#include <fstream>
-#include <sstream>
-
 #include "BattleFixture.h"
-#include "base/Log.h"
+#include "BuiltTablesFixture.h"
+#include "battle/BattleDrive.h"
 #include "battle/BattleSetup.h"
 #include "battle/DigestLog.h"
 #include "battle/TestHand.h"
@@ -55,25 +53,7 @@ TEST_F(TestHandTest, PlaysOnlyTheLocalSeatsTurn) {
 
 // A whole ladder battle played by the hand against computer players, and its record replayed:
 // both write the same digest lines, round by round and at the end.
-class TestHandLadderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::ifstream in(std::string(HEX_BINARY_DIR) + "/content/AllTables.bytes", std::ios::binary);
-        if (!in) GTEST_SKIP() << "the content tables are built with the game";
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        const std::string bytes = ss.str();
-        ASSERT_TRUE(TableDataManager::Parse(Bytes(bytes.begin(), bytes.end())));
-        _previous = Log::SetSink([](LogLevel, std::string_view) {});
-    }
-    void TearDown() override {
-        Log::SetSink(_previous);
-        TableDataManager::Reset();
-    }
-
-private:
-    Log::Sink _previous;
-};
+class TestHandLadderTest : public BuiltTablesTest {};
 
 TEST_F(TestHandLadderTest, ABattleAndItsReplayWriteTheSameDigestLines) {
     constexpr int MAX_ROUNDS = 80;
@@ -92,11 +72,12 @@ TEST_F(TestHandLadderTest, ABattleAndItsReplayWriteTheSameDigestLines) {
         BattleCore& core = played.Core();
         DigestLog log(core, played.Bus(), [&live](const std::string& l) { live.push_back(l); });
         core.Start();
-        for (long steps = 0; core.Step() != BattleStep::Finish && core.Round() <= MAX_ROUNDS; ++steps) {
-            ASSERT_LT(steps, 1000000) << "the hand never ends its turn";
-            if (core.Operator()->Automator != 0) core.AI_Tick();
-            else ASSERT_TRUE(TestHand::Play(core, played.TheHub()));
-        }
+        const bool ended = BattleDrive::PlayOut(played, MAX_ROUNDS, [](Battle& b) {
+            const bool moved = TestHand::Play(b.Core(), b.TheHub());
+            EXPECT_TRUE(moved) << "the hand had no move in its own turn";
+            return moved;
+        });
+        ASSERT_TRUE(ended) << "the hand never ends its turn";
     }
     ASSERT_GE(live.size(), 2u);
     EXPECT_EQ(live.front().rfind("round 1 ", 0), 0u) << live.front();
@@ -108,15 +89,9 @@ TEST_F(TestHandLadderTest, ABattleAndItsReplayWriteTheSameDigestLines) {
     std::vector<std::string> again;
     {
         BattleCore& core = replayed.Core();
-        Recorder& recorder = replayed.TheRecorder();
         DigestLog log(core, replayed.Bus(), [&again](const std::string& l) { again.push_back(l); });
         core.Start();
-        for (long steps = 0; core.Step() != BattleStep::Finish && core.Round() <= MAX_ROUNDS; ++steps) {
-            ASSERT_LT(steps, 1000000);
-            if (core.Operator()->Automator != 0) core.AI_Tick();
-            else if (recorder.IsEnd()) break;
-            else replayed.TheHub().Input(recorder.NextStep(), false);
-        }
+        ASSERT_TRUE(BattleDrive::PlayRecord(replayed, MAX_ROUNDS));
     }
     EXPECT_EQ(again, live);
 }

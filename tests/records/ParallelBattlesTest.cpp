@@ -12,10 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "base/Log.h"
 #include "base/Storage.h"
 #include "battle/Battle.h"
+#include "battle/BattleDrive.h"
 #include "battle/BattleSetup.h"
+#include "battle/BuiltTablesFixture.h"
 #include "content/TableData.h"
 #include "content/TableDataManager.h"
 #include "records/Session.h"
@@ -26,26 +27,6 @@ namespace {
 constexpr int BATTLES = 64;
 constexpr int THREADS = 8;
 constexpr int MAX_ROUNDS = 200;
-
-// A person who plays at random from its own dice, one instruction per call: the same choices
-// as the headless tool's stand-in, so the battles are those of the golden digests.
-Instr PersonMove(BattleCore& core, RandomX& d) {
-    const std::uint8_t seat = core.Operator()->Seat;
-    if (core.Step() == BattleStep::Expand) {
-        const std::vector<Tile*> e = core.GetExpandableTiles(seat);
-        if (e.empty() || d.Range(0, 8) == 0) return Instr(Instr::CODE_EXPAND_END, seat, 0, 0);
-        const Tile* s = e[static_cast<std::size_t>(d.Range(0, static_cast<int>(e.size())))];
-        const std::vector<Tile*> t = core.GetTargets(s);
-        const Tile* target = t[static_cast<std::size_t>(d.Range(0, static_cast<int>(t.size())))];
-        return Instr(Instr::CODE_EXPAND, seat, s->Index, target->Index);
-    }
-    const std::vector<Tile*> g = core.GetGrowableTiles(seat);
-    const int points = core.Operator()->Point;
-    if (points == 0 || g.empty() || d.Range(0, 8) == 0) return Instr(Instr::CODE_GROWUP_END, seat, 0, 0);
-    const Tile* tile = g[static_cast<std::size_t>(d.Range(0, static_cast<int>(g.size())))];
-    const int value = d.Range(1, points + 1);
-    return Instr(Instr::CODE_GROWUP, seat, tile->Index, static_cast<std::uint16_t>(value));
-}
 
 // Ladder battle i of the determinism suite: map, size and grade by i, seeds from i. Its own
 // store, session and battle; the content tables are shared read-only. Returns the final digest
@@ -68,41 +49,15 @@ std::string PlayLadderBattle(int i) {
     if (!GameHelper::EnterLadderBattle(battle, *map, *size, *grade, session.TheProfile.UseTileStyle))
         return "battle " + std::to_string(i) + ": cannot be set up";
 
-    BattleCore& core = battle.Core();
-    RandomX person(i + 1);
-    for (long steps = 0; core.Step() != BattleStep::Finish && core.Round() <= MAX_ROUNDS; ++steps) {
-        if (steps > 1000000) return "battle " + std::to_string(i) + ": does not end";
-        if (core.Operator()->Automator != 0) {
-            core.AI_Tick();
-        } else {
-            battle.TheHub().Input(PersonMove(core, person), false);
-        }
-    }
+    // The headless tool's stand-in person, seeded as its ladder runs seed it: the golden digests
+    // are those runs'.
+    if (!BattleDrive::PlayAtRandom(battle, i + 1, MAX_ROUNDS)) return "battle " + std::to_string(i) + ": does not end";
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016" PRIx64, core.StateDigest());
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, battle.Core().StateDigest());
     return hash;
 }
 
-class ParallelBattlesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::ifstream in(std::string(HEX_BINARY_DIR) + "/content/AllTables.bytes", std::ios::binary);
-        if (!in) GTEST_SKIP() << "the content tables are built with the game";
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        const std::string bytes = ss.str();
-        ASSERT_TRUE(TableDataManager::Parse(Bytes(bytes.begin(), bytes.end())));
-        // The generators log a line per map; nobody reads them here.
-        _previousSink = Log::SetSink([](LogLevel, std::string_view) {});
-    }
-    void TearDown() override {
-        Log::SetSink(_previousSink);
-        TableDataManager::Reset();
-    }
-
-private:
-    Log::Sink _previousSink;
-};
+class ParallelBattlesTest : public test::BuiltTablesTest {};
 
 TEST_F(ParallelBattlesTest, BattlesOnEightThreadsEndAsTheSameBattlesOneAfterAnother) {
     std::vector<std::string> alone(BATTLES);

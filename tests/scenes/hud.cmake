@@ -2,7 +2,7 @@
 # then its record replayed with the replay console.
 if(TARGET hexpanse AND TARGET hexgame AND TARGET hexpanse-assets)
   add_executable(hexpanse-hud-e2e ${PROJECT_SOURCE_DIR}/tests/hud-e2e/HudE2e.cpp)
-  target_link_libraries(hexpanse-hud-e2e PRIVATE hexgame)
+  target_link_libraries(hexpanse-hud-e2e PRIVATE hexpanse-e2e-planner)
   add_dependencies(hexpanse-hud-e2e hexpanse)
   add_test(NAME hud.ladder_battle_and_replay
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:hexpanse> -DTOOL=$<TARGET_FILE:hexpanse-assets>
