@@ -211,7 +211,21 @@ protected:
     void TearDown() override {
         scene.reset();
         Node::FlushDestroyed();
+        // What a test loaded from the packages goes with it.
+        AssetBundleManager::Reset();
+        GlobalAsset::ClearSpriteSheet();
+        TableDataManager::SetLanguage(kLanguage::English);
         FrontendTest::TearDown();
+    }
+    // The packages the build made, nothing read from them yet, and the game looking there; empty
+    // when the game was not built (the test skips).
+    static std::filesystem::path BuiltPackages() {
+        AssetBundleManager::Reset();
+        GlobalAsset::ClearSpriteSheet();
+        TableDataManager::Reset();
+        const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
+        GameSetting::AssetsRoot = assets;
+        return std::filesystem::exists(assets) ? assets : std::filesystem::path();
     }
     std::unique_ptr<Scene> scene;
     HomePage* home = nullptr;
@@ -347,10 +361,8 @@ TEST_F(HomeTest, BackKeyIsIgnoredOnTheCoverAndOpensOnePromptElsewhere) {
 }
 
 TEST_F(HomeTest, CoverStopsOnAMissingPackageStoresNothingAndRetries) {
-    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
-    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
-    AssetBundleManager::Reset();
-    TableDataManager::Reset();
+    const std::filesystem::path assets = BuiltPackages();
+    if (assets.empty()) GTEST_SKIP() << "the game's packages are built with the game";
     GameSetting::AssetsRoot = std::filesystem::path(HEX_BINARY_DIR) / "no-such-assets";
     scene = std::make_unique<Scene>("Cover");
     scene->Ui().Resize(1080, 1920);
@@ -371,16 +383,12 @@ TEST_F(HomeTest, CoverStopsOnAMissingPackageStoresNothingAndRetries) {
     EXPECT_EQ(cover->Progress(), GameLoading::PROGRESS_SOUND_SWITCH);
     ASSERT_EQ(jumps.got.size(), 1u);
     EXPECT_EQ(*jumps.got[0].Data<std::string>(), "Home");
-    AssetBundleManager::Reset();
-    GlobalAsset::ClearSpriteSheet();
 }
 
 // A frame for each step of the bar, or as many steps as the frame's budget allows: a quick
 // machine loads everything before the cover's first picture.
 TEST_F(HomeTest, LoadingTakesAFramePerStepOrAsManyStepsAsFitInTheFrame) {
-    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
-    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
-    GameSetting::AssetsRoot = assets;
+    if (BuiltPackages().empty()) GTEST_SKIP() << "the game's packages are built with the game";
     scene = std::make_unique<Scene>("Loading");
     canvas.reset();
     const struct {
@@ -393,9 +401,7 @@ TEST_F(HomeTest, LoadingTakesAFramePerStepOrAsManyStepsAsFitInTheFrame) {
         {GameLoading::Pace::FrameBudget, 0, 9},
     };
     for (const auto& c : cases) {
-        AssetBundleManager::Reset();
-        GlobalAsset::ClearSpriteSheet();
-        TableDataManager::Reset();
+        BuiltPackages();
         std::vector<int> seen;
         Drive(1);  // a frame begins: its budget counts from here
         const Routines::Ticket run = Routines::Start(GameLoading::Run([&seen](int p) { seen.push_back(p); }, c.Pace, c.Budget));
@@ -409,18 +415,12 @@ TEST_F(HomeTest, LoadingTakesAFramePerStepOrAsManyStepsAsFitInTheFrame) {
         EXPECT_EQ(seen, (std::vector<int>{0, 10, 20, 30, 40, 60, 70, 80, 90})) << "every step reports its progress";
         EXPECT_NE(TableDataManager::GetRawDataTable(TableDataSheet::Achievement), nullptr);
     }
-    AssetBundleManager::Reset();
-    GlobalAsset::ClearSpriteSheet();
 }
 
 // The home scene builds its sub-pages, title bars and all, before its page starts: after loading
 // they are already in the stored language.
 TEST_F(HomeTest, PagesBuiltAfterLoadingSpeakTheStoredLanguage) {
-    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
-    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
-    AssetBundleManager::Reset();
-    TableDataManager::Reset();
-    GameSetting::AssetsRoot = assets;
+    if (BuiltPackages().empty()) GTEST_SKIP() << "the game's packages are built with the game";
     Options japanese;
     japanese.Language = kLanguage::Japanese;
     store.Set(ArchiveKey::Options, japanese.ToJson());
@@ -430,19 +430,12 @@ TEST_F(HomeTest, PagesBuiltAfterLoadingSpeakTheStoredLanguage) {
     const auto* title = dynamic_cast<const Label*>(home->SubPages.at(HomeSubPage::Profile)->Find("TitleBar/Title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Text, TableDataManager::GetText("sk_profile", kLanguage::Japanese));
-    TableDataManager::SetLanguage(kLanguage::English);
-    AssetBundleManager::Reset();
-    GlobalAsset::ClearSpriteSheet();
 }
 
 // The start reads the sheet's first page only; a picture the cover or the home page draws that
 // content/art/start.txt leaves on the second page makes every start read that page too.
 TEST_F(HomeTest, TheCoverAndTheHomePageReadOnlyTheSheetsFirstPage) {
-    const std::filesystem::path assets = std::filesystem::path(HEX_BINARY_DIR) / "apps" / "hexpanse" / "assets";
-    if (!std::filesystem::exists(assets)) GTEST_SKIP() << "the game's packages are built with the game";
-    AssetBundleManager::Reset();
-    GlobalAsset::ClearSpriteSheet();
-    GameSetting::AssetsRoot = assets;
+    if (BuiltPackages().empty()) GTEST_SKIP() << "the game's packages are built with the game";
     scene = std::make_unique<Scene>("Cover");
     scene->Ui().Resize(1080, 1920);
     BuildCoverScene(*scene);
@@ -457,8 +450,6 @@ TEST_F(HomeTest, TheCoverAndTheHomePageReadOnlyTheSheetsFirstPage) {
     EXPECT_FALSE(sheet->PageLoaded(1));
     EXPECT_TRUE(GlobalAsset::GetSpriteFromSheet(AssetName::UISheet, "TileStyle1001"));
     EXPECT_TRUE(sheet->PageLoaded(1));
-    AssetBundleManager::Reset();
-    GlobalAsset::ClearSpriteSheet();
 }
 
 // The session is made before the game knows the device's language; a new player's options still
