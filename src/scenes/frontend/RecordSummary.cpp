@@ -199,8 +199,12 @@ int ScoreGraphTouch::Down(const std::vector<Image*>& bars, std::size_t count, Ve
         bar->SetColor(selected);
         if (InfoText) InfoText->Text = detail(i);
         if (Info) {
-            const Vec2 local = Board->ScreenToLocal(screen);
-            Info->SetWorldPosition(Board->WorldMatrix().Apply(local + Vec2{0, 160}));
+            Vec2 at = Board->ScreenToLocal(screen) + Vec2{0, 160};
+            // Over the graph, whichever bar: the end bars must not push the box off the panel.
+            const Rect area = Board->LocalRect();
+            const float half = Info->SizeDelta.x / 2;
+            if (area.w >= 2 * half) at.x = std::clamp(at.x, area.x + half, area.x + area.w - half);
+            Info->SetWorldPosition(Board->WorldMatrix().Apply(at));
             Info->SetActive(true);
         }
         return static_cast<int>(i);

@@ -257,6 +257,17 @@ TEST_F(CampaignTest, PressingABarOfTheResultExplainsItsRoundUntilTheFingerLifts)
     result->FingerUp();
     EXPECT_EQ(result->Bars()[1]->GetColor(), result->UNSELECTED);
     EXPECT_FALSE(result->ItemInfo->ActiveSelf());
+    // The end bars' boxes stay over the graph.
+    const Rect board = result->GraphBoard->ScreenRect();
+    for (Image* end : {result->Bars().front(), result->Bars().back()}) {
+        const Rect r = end->ScreenRect();
+        result->FingerDown({r.x + 1, board.y + 2});
+        canvas->Layout();
+        const Rect box = result->ItemInfo->ScreenRect();
+        EXPECT_GE(box.x, board.x - 0.5f);
+        EXPECT_LE(box.x + box.w, board.x + board.w + 0.5f);
+        result->FingerUp();
+    }
 }
 
 TEST_F(CampaignTest, PauseShowsWhatWinsTheStarsAndTheRewardStillToBeHad) {
