@@ -5,18 +5,12 @@
 #   lobby-run.sh GAME SERVER SERVER_CONFIG SCRIPTS OUT
 set -eu
 game=$1 server=$2 config=$3 scripts=$4 out=$5
+. "$(dirname "$0")/../run-kit.sh"
 rm -rf "$out"
 mkdir -p "$out/a" "$out/b" "$out/c" "$out/d" "$out/e" "$out/shots-e" "$out/shots-a" "$out/shots-b" "$out/shots-none" "$out/shots-wide"
-"$server" --config "$config" --rooms-port 0 >"$out/server.out" 2>"$out/server.log" </dev/null &
-spid=$!
+spid=
 trap 'kill $spid 2>/dev/null || true' EXIT
-i=0
-while ! grep -q '^rooms listening on [0-9]*$' "$out/server.out" 2>/dev/null; do
-  i=$((i + 1)); [ $i -lt 200 ] || { echo "the room server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
-  sleep 0.05
-done
-port=$(sed -n 's/^rooms listening on \([0-9]*\)$/\1/p' "$out/server.out")
-url="ws://127.0.0.1:$port/"
+start_room_server "$server" "$config" "$out"
 play() {  # data shots script [more options]
   d=$1 s=$2 sc=$3; shift 3
   "$game" --headless --fixed-dt --paced --data-dir "$out/$d" --shots "$out/$s" --script "$scripts/$sc" "$@"
@@ -33,10 +27,6 @@ arc=0; wait $apid || arc=$?
 brc=0; wait $bpid || brc=$?
 erc=0; wait $epid || erc=$?
 [ $erc -eq 0 ] || { echo "copy E exited with $erc" >&2; }
-fail=0
-expect() {  # log pattern
-  grep -q "$2" "$out/$1" || { echo "$1: no line matching '$2'" >&2; fail=1; }
-}
 [ $arc -eq 0 ] || { echo "copy A exited with $arc" >&2; fail=1; }
 [ $brc -eq 0 ] || { echo "copy B exited with $brc" >&2; fail=1; }
 expect a.log 'the start needs two teams'

@@ -7,18 +7,13 @@
 #   rejoin-run.sh GAME SERVER SERVER_CONFIG SCRIPTS OUT
 set -eu
 game=$1 server=$2 config=$3 scripts=$4 lobby=$4/../lobby-e2e out=$5
+. "$(dirname "$0")/../run-kit.sh"
 rm -rf "$out"
 mkdir -p "$out/a" "$out/b" "$out/shots-a" "$out/shots-b"
-"$server" --config "$config" --rooms-port 0 >"$out/server.out" 2>"$out/server.log" </dev/null &
-spid=$!
+spid=
 trap 'kill $spid 2>/dev/null || true' EXIT
-i=0
-while ! grep -q '^rooms listening on [0-9]*$' "$out/server.out" 2>/dev/null; do
-  i=$((i + 1)); [ $i -lt 200 ] || { echo "the room server did not start" >&2; exit 1; }
-  sleep 0.05
-done
-port=$(sed -n 's/^rooms listening on \([0-9]*\)$/\1/p' "$out/server.out")
-export HEXPANSE_ROOMS_URL="ws://127.0.0.1:$port/"
+start_room_server "$server" "$config" "$out"
+export HEXPANSE_ROOMS_URL="$url"
 play() {  # data shots script [more options]; run in a subshell of its own: it becomes the game
   d=$1 s=$2 sc=$3; shift 3
   exec "$game" --headless --fixed-dt --paced --data-dir "$out/$d" --shots "$out/$s" --script "$sc" "$@"
@@ -28,30 +23,18 @@ apid=$!
 (play b shots-b "$scripts/guest.script") >"$out/b.log" 2>&1 &
 bpid=$!
 # B is in the battle from about 15 s on; it dies without a word.
-i=0
-until grep -q 'Scene Battle' "$out/b.log" 2>/dev/null; do
-  i=$((i + 1)); [ $i -lt 600 ] || { echo "B never reached the battle" >&2; tail -n 30 "$out/b.log" >&2; exit 1; }
-  sleep 0.1
-done
+wait_for_line "$out/b.log" 'Scene Battle' 60 "B never reached the battle"
 sleep 4
 kill -9 $bpid
 wait $bpid 2>/dev/null || true
 sleep 2
 (play b shots-b "$scripts/back.script") >"$out/b2.log" 2>&1 &
 b2pid=$!
-i=0
-until grep -q 'Scene Battle' "$out/b2.log" 2>/dev/null; do
-  i=$((i + 1)); [ $i -lt 300 ] || { echo "B never came back" >&2; tail -n 30 "$out/b2.log" >&2; exit 1; }
-  sleep 0.1
-done
+wait_for_line "$out/b2.log" 'Scene Battle' 30 "B never came back"
 sleep 2
 kill -9 $spid
 b2rc=0; wait $b2pid || b2rc=$?
 arc=0; wait $apid || arc=$?
-fail=0
-expect() {  # log pattern
-  grep -q "$2" "$out/$1" || { echo "$1: no line matching '$2'" >&2; fail=1; }
-}
 [ $arc -eq 0 ] || { echo "copy A exited with $arc" >&2; fail=1; }
 [ $b2rc -eq 0 ] || { echo "copy B (again) exited with $b2rc" >&2; fail=1; }
 expect a.log 'is away'

@@ -29,24 +29,17 @@ case $run in
   5) hostscript=host-2v2.script ;;
   *) echo "no run $run" >&2; exit 2 ;;
 esac
+. "$(dirname "$0")/../run-kit.sh"
 rm -rf "$out"
 mkdir -p "$out/shots-a" "$out/shots-b" "$out/shots-c"
-"$server" --config "$config" --rooms-port 0 >"$out/server.out" 2>"$out/server.log" </dev/null &
-spid=$!
+spid=
 pids=""
 cleanup() {
   for p in $pids; do kill "$p" 2>/dev/null || true; done
   kill "$spid" 2>/dev/null || true
 }
 trap cleanup EXIT
-i=0
-while ! grep -q '^rooms listening on [0-9]*$' "$out/server.out" 2>/dev/null; do
-  i=$((i + 1)); [ $i -lt 200 ] || { echo "the room server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
-  sleep 0.05
-done
-port=$(sed -n 's/^rooms listening on \([0-9]*\)$/\1/p' "$out/server.out")
-url="ws://127.0.0.1:$port/"
-fail=0
+start_room_server "$server" "$config" "$out"
 say() { echo "$*" >&2; fail=1; }
 # The round lines copy A has written so far.
 rounds() { if [ -f "$out/a.digest" ]; then grep -c '^round ' "$out/a.digest" || true; else echo 0; fi; }
